@@ -1,0 +1,25 @@
+include(GoogleTest)
+
+# sorvane_add_tests(DIR <dir> LIBS <targets...> [GUI])
+# Each *_test.cpp in the folder becomes one test executable. GUI tests get a
+# main() that makes a QApplication and run on Qt's offscreen platform.
+function(sorvane_add_tests)
+  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS "${ARG_DIR}/*_test.cpp")
+  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(ARG_GUI)
+    set(main_lib sorvane_test_gui_main)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  else()
+    set(main_lib GTest::gtest_main)
+  endif()
+  foreach(source IN LISTS test_sources)
+    get_filename_component(name "${source}" NAME_WE)
+    add_executable(${name} "${source}")
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} sorvane_test_support ${main_lib}
+                          GTest::gtest GTest::gmock sorvane_warnings)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+  endforeach()
+endfunction()

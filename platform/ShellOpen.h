@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace sorvane::platform {
+
+// Opens a folder, a web address or a mail link with the desktop's default
+// handler for it. Never starts a shell; every error is swallowed.
+void ShellOpen(const std::string& target);
+
+// Opens the file at `path` (bytes) with the desktop's default application
+// for `contentType` (such as "image/jpeg"), chosen by that type alone and
+// never by the file's name. Every error is swallowed.
+void ShellOpenAs(const std::string& path, const std::string& contentType);
+
+}  // namespace sorvane::platform

@@ -1,0 +1,58 @@
+#include "platform/SpecialFolders.h"
+
+#include <cstdlib>
+
+#include <glib.h>
+#include <sys/stat.h>
+
+namespace sorvane::platform {
+
+namespace {
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string home() {
+    const char* value = std::getenv("HOME");
+    return value != nullptr ? value : g_get_home_dir();
+}
+
+// XDG base directories, read from the environment at each call (GLib keeps
+// its answer for the process's life, which a changed HOME would outlive).
+std::string baseDirectory(const char* variable, const char* fallbackUnderHome) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') return value;
+    return home() + "/" + fallbackUnderHome;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+std::string GetSpecialFolder(SpecialFolder folder) {
+    switch (folder) {
+    case SpecialFolder::Personal: {
+        g_reload_user_special_dirs_cache();
+        const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+        std::string path = documents != nullptr ? withoutTrailingSlash(documents) : std::string();
+        return isFolder(path) ? path : std::string();
+    }
+    case SpecialFolder::Desktop: {
+        g_reload_user_special_dirs_cache();
+        const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
+        return desktop != nullptr ? withoutTrailingSlash(desktop) : home() + "/Desktop";
+    }
+    case SpecialFolder::Startup:
+        return withoutTrailingSlash(baseDirectory("XDG_CONFIG_HOME", ".config") + "/autostart");
+    case SpecialFolder::SendTo:
+        return withoutTrailingSlash(baseDirectory("XDG_DATA_HOME", ".local/share") + "/applications");
+    }
+    return {};
+}
+
+}  // namespace sorvane::platform
