@@ -1,0 +1,29 @@
+#include "platform/Application.h"
+
+#include <array>
+#include <cctype>
+
+#include <unistd.h>
+
+namespace sorvane::platform {
+
+std::string ExecutablePath() {
+    std::array<char, 4096> buffer{};
+    ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return {};
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+std::string ApplicationTitleOf(std::string_view executablePath) {
+    auto slash = executablePath.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    return title;
+}
+
+std::string ApplicationTitle() { return ApplicationTitleOf(ExecutablePath()); }
+
+}  // namespace sorvane::platform
