@@ -58,7 +58,9 @@ void TForm1::buildMenu() {
     MainMenu = menuBar();
     MainMenu->setFocusPolicy(Qt::NoFocus);
     // The menu bar keeps the system's menu font, whatever the window's is.
-    MainMenu->setFont(QApplication::font(MainMenu));
+    QFont menuFont = QApplication::font(MainMenu);
+    menuFont.setResolveMask(QFont::AllPropertiesResolved);  // or it would follow the window's font
+    MainMenu->setFont(menuFont);
 
     MenuFolder = MainMenu->addMenu(QStringLiteral("フォルダ"));
     MenuEnterFolder = addItem(MenuFolder, "フォルダに入る", 0x000D);
