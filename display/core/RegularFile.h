@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace sorvane {
+
+// Opens `path` (bytes, as the file system names it) for reading, only when
+// it is a regular file. Never blocks on a FIFO or a device, and the
+// descriptor is not inherited by programs started later. Returns the
+// descriptor, which the caller closes, or -1.
+[[nodiscard]] int openRegularFile(const std::string& path);
+
+}  // namespace sorvane
