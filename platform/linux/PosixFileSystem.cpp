@@ -1,0 +1,124 @@
+#include "platform/linux/PosixFileSystem.h"
+
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sorvane::platform {
+
+namespace {
+
+// Names listed in a folder's .hidden file are hidden, as the common file
+// managers have it. Bigger files than this are not read.
+constexpr const char* kHiddenListName = ".hidden";
+constexpr off_t kHiddenListLimit = 1 << 20;
+
+// A path with a NUL byte in it would name another entry than it says.
+bool isUsablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
+
+std::uint32_t attributesOfMode(mode_t mode) {
+    if (S_ISDIR(mode)) return AttributeDirectory;
+    if (S_ISREG(mode)) return 0;
+    return AttributeSystem;  // FIFO, socket, device: never listed, never opened
+}
+
+std::uint32_t hiddenByName(std::string_view name) { return !name.empty() && name[0] == '.' ? std::uint32_t{AttributeHidden} : 0U; }
+
+std::string_view lastName(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::unordered_set<std::string> readHiddenList(int folderFd) {
+    std::unordered_set<std::string> names;
+    // Non-blocking and checked to be a regular file: a FIFO named .hidden
+    // must not stall the listing.
+    const int fd = ::openat(folderFd, kHiddenListName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return names;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kHiddenListLimit) {
+        std::string content(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t filled = 0;
+        while (filled < content.size()) {
+            const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+            if (got <= 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        content.resize(filled);
+        std::size_t start = 0;
+        while (start < content.size()) {
+            std::size_t end = content.find('\n', start);
+            if (end == std::string::npos) end = content.size();
+            if (end > start) names.emplace(content, start, end - start);
+            start = end + 1;
+        }
+    }
+    ::close(fd);
+    return names;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
+std::optional<std::uint32_t> PosixFileSystem::attributes(const std::string& path) const {
+    if (!isUsablePath(path)) return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return attributesOfMode(st.st_mode) | hiddenByName(lastName(path));
+}
+
+std::optional<DirectoryEntry> PosixFileSystem::find(const std::string& path) const {
+    if (!isUsablePath(path) || path.back() == '/') return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    DirectoryEntry entry;
+    entry.name = std::string(lastName(path));
+    entry.attributes = attributesOfMode(st.st_mode) | hiddenByName(entry.name);
+    return entry;
+}
+
+bool PosixFileSystem::enumerate(const std::string& folder,
+                                const std::function<bool(const DirectoryEntry&)>& visit) const {
+    if (!isUsablePath(folder)) return false;
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    if (!dir) return false;
+    const int folderFd = ::dirfd(dir.get());
+    const std::unordered_set<std::string> hiddenList = readHiddenList(folderFd);
+
+    DirectoryEntry entry;
+    while (const dirent* item = ::readdir(dir.get())) {
+        entry.name = item->d_name;
+        switch (item->d_type) {
+        case DT_DIR: entry.attributes = AttributeDirectory; break;
+        case DT_REG: entry.attributes = 0; break;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+            // Links count as what they point to; a dangling one as a plain
+            // entry, which the test by path then leaves out.
+            struct stat st {};
+            entry.attributes = ::fstatat(folderFd, item->d_name, &st, 0) == 0 ? attributesOfMode(st.st_mode) : 0;
+            break;
+        }
+        default: entry.attributes = AttributeSystem; break;
+        }
+        if (hiddenByName(entry.name) != 0 || hiddenList.count(entry.name) != 0) entry.attributes |= AttributeHidden;
+        if (!visit(entry)) break;
+    }
+    return true;
+}
+
+const FileSystem& nativeFileSystem() {
+    static const PosixFileSystem fileSystem;
+    return fileSystem;
+}
+
+}  // namespace sorvane::platform
