@@ -29,6 +29,8 @@ void SetTaskbarEntryHidden(QWidget* window, bool hidden) {
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr || window == nullptr || !window->isVisible()) return;
     xcb_connection_t* connection = x11->connection();
+    // The offscreen platform offers the interface without a connection.
+    if (connection == nullptr) return;
     xcb_atom_t state = atomNamed(connection, "_NET_WM_STATE");
     xcb_atom_t skipTaskbar = atomNamed(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     const xcb_setup_t* setup = xcb_get_setup(connection);

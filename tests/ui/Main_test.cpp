@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include "about/Info.h"
 #include "display/PreviewPaintBox.h"
 #include "display/Viewer.h"
 #include "tests/display/TestPictures.h"
+#include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TrashHome.h"
 #include "ui/MenuShortcut.h"
@@ -56,25 +58,6 @@ const bool homeIsSet = [] {
 void nameDocumentsFolder(const std::string& documents) {
     std::filesystem::create_directories(configHome());
     std::ofstream(configHome() + "/user-dirs.dirs", std::ios::trunc) << "XDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
-}
-
-// Runs `act` on the message box as soon as it is open, inside the box's own
-// event loop. `act` must answer the box, or the test hangs.
-void whenBoxOpens(std::function<void(QMessageBox&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*box);
-    });
-    poll->start();
-}
-
-void answer(QMessageBox& box, Qt::Key key) {
-    QTest::keyClick(box.focusWidget() != nullptr ? box.focusWidget() : &box, key);
 }
 
 // Counts the presses of one key that reach a widget (QTest presses the
@@ -434,7 +417,7 @@ TEST_P(ViewerKeyTest, MenuKeysActWhileTheViewerIsActive) {
     // Delete would ask; the command's own tests answer it.
     QAction* item = form.get()->*c.item;
     QSignalSpy triggered(item, &QAction::triggered);
-    if (c.key == Qt::Key_Delete) whenBoxOpens([](QMessageBox& box) { answer(box, Qt::Key_N); });
+    if (c.key == Qt::Key_Delete) test::whenBoxOpens([](QMessageBox& box) { test::answer(box, Qt::Key_N); });
     press(c.key);
     EXPECT_EQ(triggered.count(), 1);
 }
@@ -454,7 +437,7 @@ TEST_F(MainWindowTest, DeleteInTheViewerMovesTheMainWindowsCurrentPicture) {
     press(Qt::Key_Space);
     ASSERT_TRUE(becomesActive(form->Form2));
     const std::string shown = documents + "/A/x.png";
-    whenBoxOpens([](QMessageBox& box) { answer(box, Qt::Key_Return); });
+    test::whenBoxOpens([](QMessageBox& box) { test::answer(box, Qt::Key_Return); });
     press(Qt::Key_Delete);
     EXPECT_FALSE(test::pathExists(shown));
     EXPECT_EQ(test::TrashHome::instance().itemsFrom(shown).size(), 1U);
@@ -468,7 +451,7 @@ TEST_F(MainWindowTest, DeleteThenEnterMovesOnePictureAfterAnother) {
     startShown();
     press(Qt::Key_Right);
     press(Qt::Key_Down);
-    whenBoxOpens([](QMessageBox& box) { answer(box, Qt::Key_Return); });
+    test::whenBoxOpens([](QMessageBox& box) { test::answer(box, Qt::Key_Return); });
     press(Qt::Key_Delete);
     EXPECT_EQ(paths(*form->ListFile), std::vector<std::string>{documents + "/A/x.png"});
     EXPECT_EQ(form->ListFile->selectedRow(), 0) << "after the last row, the one before it";
@@ -483,15 +466,47 @@ TEST_F(MainWindowTest, NoShortcutActsWhileAMessageBoxIsOpen) {
     press(Qt::Key_Right);
     QSignalSpy fullView(form->MenuFullView, &QAction::triggered);
     QSignalSpy leave(form->MenuLeaveFolder, &QAction::triggered);
-    whenBoxOpens([&](QMessageBox& box) {
+    test::whenBoxOpens([&](QMessageBox& box) {
         QTest::keyClick(form->ListFile, Qt::Key_Space);
         QTest::keyClick(form->ListFile, Qt::Key_Backspace);
-        answer(box, Qt::Key_N);
+        test::answer(box, Qt::Key_N);
     });
     press(Qt::Key_Delete);
     EXPECT_EQ(fullView.count(), 0);
     EXPECT_EQ(leave.count(), 0);
     EXPECT_TRUE(test::pathExists(documents + "/A/x.png")) << "answered No";
+}
+
+TEST_F(MainWindowTest, VersionOpensTheAboutWindowWhichHoldsBackTheShortcuts) {
+    makeStandardTree();
+    startShown();
+    QSignalSpy fullView(form->MenuFullView, &QAction::triggered);
+    bool opened = false;
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        auto* about = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
+        if (about == nullptr || !about->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        opened = true;
+        QTest::keyClick(form->ListFolder, Qt::Key_Space);
+        about->reject();
+    });
+    poll->start();
+    form->MenuVersion->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(fullView.count(), 0) << "no shortcut acts while the about window is open";
+}
+
+TEST_F(MainWindowTest, ListsTakeNoInputMethod) {
+    makeStandardTree();
+    startShown();
+    for (PathListBox* list : {form->ListFolder, form->ListFile}) {
+        list->setFocus();
+        EXPECT_FALSE(list->testAttribute(Qt::WA_InputMethodEnabled));
+        EXPECT_FALSE(list->viewport()->testAttribute(Qt::WA_InputMethodEnabled));
+    }
 }
 
 TEST_F(MainWindowTest, FolderWithSubfolderIsRefused) {
@@ -500,9 +515,9 @@ TEST_F(MainWindowTest, FolderWithSubfolderIsRefused) {
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     QString shownText;
-    whenBoxOpens([&](QMessageBox& box) {
+    test::whenBoxOpens([&](QMessageBox& box) {
         shownText = box.text();
-        answer(box, Qt::Key_Return);
+        test::answer(box, Qt::Key_Return);
     });
     press(Qt::Key_Delete);
     EXPECT_EQ(shownText, QStringLiteral("サブフォルダがあるフォルダは事故が怖いので消しません。"));
@@ -582,7 +597,7 @@ TEST_P(ShortcutKeyTest, MenuKeysNeverReachTheList) {
     std::vector<std::unique_ptr<QSignalSpy>> triggered;
     for (QAction* action : actions()) triggered.push_back(std::make_unique<QSignalSpy>(action, &QAction::triggered));
     // Delete asks first; No leaves everything as it was.
-    if (c.key.key() == Qt::Key_Delete && c.item != nullptr) whenBoxOpens([](QMessageBox& box) { answer(box, Qt::Key_N); });
+    if (c.key.key() == Qt::Key_Delete && c.item != nullptr) test::whenBoxOpens([](QMessageBox& box) { test::answer(box, Qt::Key_N); });
 
     press(c.key.key(), c.key.keyboardModifiers());
 
