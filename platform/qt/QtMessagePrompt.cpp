@@ -93,7 +93,6 @@ QWidget* QtMessagePrompt::frontWindow() const {
 }
 
 int QtMessagePrompt::TopMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    flags |= MB_TOPMOST;
     const bool yesNo = (flags & ButtonMask) == MB_YESNO;
 
     QPointer<QWidget> window = frontWindow();
@@ -110,9 +109,9 @@ int QtMessagePrompt::TopMessageBox(const std::string& text, const std::string& c
     box.setAnswerRequired(yesNo);
     // Before the window flags: QMessageBox resets them when the modality is set.
     box.setWindowModality(Qt::ApplicationModal);
-    Qt::WindowFlags windowFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // MB_TOPMOST, always: above the always-on-top viewer too.
+    Qt::WindowFlags windowFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
     if (!yesNo) windowFlags |= Qt::WindowCloseButtonHint;
-    if ((flags & MB_TOPMOST) != 0) windowFlags |= Qt::WindowStaysOnTopHint;
     box.setWindowFlags(windowFlags);
     box.setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     // A file name is shown as it stands, never read as markup.
@@ -129,7 +128,6 @@ int QtMessagePrompt::TopMessageBox(const std::string& text, const std::string& c
     }
     box.exec();
     const int answer = answerOf(box.standardButton(box.clickedButton()), yesNo);
-    box.hide();
 
     // Give the focus back as a reactivation would, not as a focus move, so
     // that the control's focus cues do not change.

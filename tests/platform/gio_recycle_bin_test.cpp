@@ -1,4 +1,6 @@
 // The real freedesktop trash under a temporary home.
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -23,8 +25,9 @@ using test::TrashHome;
 
 const TrashHome& home = TrashHome::instance();
 
+// From the same clock as GIO's (time() may lag it by a tick at a second's turn).
 std::string localNow() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     ::localtime_r(&now, &local);
     char text[32];
@@ -46,25 +49,27 @@ class GioRecycleBinTest : public ::testing::Test {
 protected:
     // Moves `path`, expecting success and exactly one new item from it.
     TrashedItem trashOne(const std::string& path) {
-        const auto before = home.itemsFrom(path).size();
+        const std::vector<TrashedItem> before = home.itemsFrom(path);
         const std::string earliest = localNow();
         const TrashResult result = nativeRecycleBin().moveToTrash(path);
         const std::string latest = localNow();
         EXPECT_EQ(result.code, 0) << result.reason;
         EXPECT_EQ(result.reason, "");
         EXPECT_FALSE(test::pathExists(path));
-        const auto items = home.itemsFrom(path);
-        EXPECT_EQ(items.size(), before + 1);
-        if (items.empty()) return {};
-        // The newest of them: deletion dates are text of one fixed format.
-        TrashedItem newest = items.front();
-        for (const auto& item : items)
-            if (item.deletionDate >= newest.deletionDate) newest = item;
-        EXPECT_TRUE(std::regex_match(newest.deletionDate, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)")))
-            << newest.deletionDate;
-        EXPECT_LE(earliest, newest.deletionDate);
-        EXPECT_GE(latest, newest.deletionDate);
-        return newest;
+        std::vector<TrashedItem> added;
+        for (const TrashedItem& item : home.itemsFrom(path)) {
+            const bool old = std::any_of(before.begin(), before.end(),
+                                         [&](const TrashedItem& known) { return known.file == item.file; });
+            if (!old) added.push_back(item);
+        }
+        EXPECT_EQ(added.size(), 1U);
+        if (added.empty()) return {};
+        const TrashedItem& item = added.front();
+        EXPECT_TRUE(std::regex_match(item.deletionDate, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)")))
+            << item.deletionDate;
+        EXPECT_LE(earliest, item.deletionDate);
+        EXPECT_GE(latest, item.deletionDate);
+        return item;
     }
 
     test::TempTree tree;
