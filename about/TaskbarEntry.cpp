@@ -1,6 +1,5 @@
 #include "about/TaskbarEntry.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,10 +24,7 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
 
 }  // namespace
 
-void SetTaskbarEntryHidden(QWidget* window, bool hidden) {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || window == nullptr || !window->isVisible()) return;
-    xcb_connection_t* connection = x11->connection();
+void RequestSkipTaskbar(xcb_connection_t* connection, std::uint32_t window, bool skip) {
     xcb_atom_t state = atomNamed(connection, "_NET_WM_STATE");
     xcb_atom_t skipTaskbar = atomNamed(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     const xcb_setup_t* setup = xcb_get_setup(connection);
@@ -40,15 +36,21 @@ void SetTaskbarEntryHidden(QWidget* window, bool hidden) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = static_cast<xcb_window_t>(window->winId());
+    message.window = window;
     message.type = state;
-    message.data.data32[0] = hidden ? 1 : 0;
+    message.data.data32[0] = skip ? 1 : 0;
     message.data.data32[1] = skipTaskbar;
     message.data.data32[3] = 1;
     xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+}
+
+void SetTaskbarEntryHidden(QWidget* window, bool hidden) {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || window == nullptr || !window->isVisible()) return;
+    RequestSkipTaskbar(x11->connection(), static_cast<std::uint32_t>(window->winId()), hidden);
 }
 
 }  // namespace sorvane

@@ -203,12 +203,16 @@ TEST_F(InfoFormTest, PaintsTheWholeClientAreaWhite) {
 
 TEST_F(InfoFormTest, RefreshesTheReportAndRefitsWithoutMoving) {
     std::atomic<int> reads = 0;
-    auto growing = [&reads] {
+    TInfoForm* refreshing = nullptr;
+    bool timerRanDuringRefresh = false;
+    auto growing = [&] {
         platform::StatusSnapshot s = fixedSnapshot();
         if (++reads > 1) s.totalPhys = 1ULL << 62;  // a much wider line from the first tick on
+        if (refreshing != nullptr && refreshing->Timer1->isActive()) timerRanDuringRefresh = true;
         return s;
     };
     auto form = openForm(growing);
+    refreshing = form.get();
     QPoint topLeft = form->pos();
     int width = form->width();
     form->LblOsVersion->setText("x");  // the report line is the widest control now
@@ -219,6 +223,7 @@ TEST_F(InfoFormTest, RefreshesTheReportAndRefitsWithoutMoving) {
     EXPECT_EQ(form->pos(), topLeft) << "refitting keeps the window's place";
     ASSERT_TRUE(QTest::qWaitFor([&] { return reads >= 3; }, 5000)) << "the timer runs on";
     EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_FALSE(timerRanDuringRefresh) << "a refresh runs with its timer stopped";
 }
 
 class AnyKey : public InfoFormTest, public ::testing::WithParamInterface<Qt::Key> {};
