@@ -12,8 +12,8 @@ namespace {
 TEST(FitPanel, MovesTheDesignLayoutTwoRightAndFourDown) {
     // The design's outermost controls: the icon, the file description, the
     // headings and the last report line.
-    std::vector<Rect> design = {{8, 8, 32, 32}, {56, 6, 92, 14}, {8, 216, 123, 16}, {16, 392, 93, 16},
-                                {240, 192, 39, 16}};
+    std::vector<Rect> design = {
+        {8, 8, 32, 32}, {56, 6, 92, 14}, {8, 216, 123, 16}, {16, 392, 93, 16}, {240, 192, 39, 16}};
     PanelFit fit = FitPanel(design, 10);
     EXPECT_EQ(fit.dx, 2);
     EXPECT_EQ(fit.dy, 4);
@@ -72,7 +72,8 @@ TEST(AboutTexts, DeriveFromTheExecutablesPath) {
     EXPECT_EQ(ShortcutName("/opt/v1.2/Sorvane"), "Sorvane") << "a dot in the folder is no extension";
     EXPECT_EQ(ExecutableFolder("/opt/x/Sorvane"), "/opt/x/");
     EXPECT_EQ(ExecutableFolder("/Sorvane"), "/");
-    EXPECT_EQ(MailLink("me@example.org", "My.Viewer.exe"), "MailTo:me@example.org?subject=from [My.Viewer.exe] user");
+    EXPECT_EQ(MailLink("me@example.org", "My.Viewer.exe"),
+              "MailTo:me@example.org?subject=from [My.Viewer.exe] user");
 }
 
 }  // namespace

@@ -184,20 +184,23 @@ TEST_F(InfoFormTest, FitsThePanelAndTheWindowToTheControlsAndCentresOnTheWorkAre
     EXPECT_EQ(form->LblProcessTime->pos(), QPoint(18, 396));
     EXPECT_EQ(form->LblOpenSendTo->pos() - form->LblLaunchOnSendTo->pos(), QPoint(184, 0));
     int widest = 0;
-    for (QLabel* line : {form->LblOsVersion, form->LblPhys, form->LblPageFile, form->LblVirtual, form->lblURL})
+    for (QLabel* line :
+         {form->LblOsVersion, form->LblPhys, form->LblPageFile, form->LblVirtual, form->lblURL})
         widest = std::max(widest, line->geometry().right() + 1);
     EXPECT_GE(form->PnlBack->width(), widest + 10);
 
     QRect area = form->screen()->availableGeometry();
     QRect outer = form->frameGeometry();
-    Point expected = CentredOnWorkArea(outer.width(), outer.height(), {area.x(), area.y(), area.width(), area.height()});
+    Point expected =
+        CentredOnWorkArea(outer.width(), outer.height(), {area.x(), area.y(), area.width(), area.height()});
     EXPECT_EQ(outer.topLeft(), QPoint(expected.x, expected.y));
 }
 
 TEST_F(InfoFormTest, PaintsTheWholeClientAreaWhite) {
     auto form = openForm();
     QImage shot = form->grab().toImage();
-    for (QPoint at : {QPoint(0, 0), QPoint(shot.width() - 1, shot.height() - 1), QPoint(5, shot.height() / 2)})
+    for (QPoint at :
+         {QPoint(0, 0), QPoint(shot.width() - 1, shot.height() - 1), QPoint(5, shot.height() / 2)})
         EXPECT_EQ(shot.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
 }
 
@@ -217,7 +220,8 @@ TEST_F(InfoFormTest, RefreshesTheReportAndRefitsWithoutMoving) {
     int width = form->width();
     form->LblOsVersion->setText("x");  // the report line is the widest control now
     form->LblOsVersion->adjustSize();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->LblPhys->text().contains("4,503,599,627,370,496 KB"); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->LblPhys->text().contains("4,503,599,627,370,496 KB"); }, 5000));
     EXPECT_GT(form->width(), width);
     EXPECT_EQ(form->width(), form->PnlBack->width());
     EXPECT_EQ(form->pos(), topLeft) << "refitting keeps the window's place";
@@ -235,10 +239,11 @@ TEST_P(AnyKey, ClosesTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
-                         ::testing::Values(Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_A, Qt::Key_Escape,
-                                           Qt::Key_Return, Qt::Key_F1, Qt::Key_Space));
+                         ::testing::Values(Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_A,
+                                           Qt::Key_Escape, Qt::Key_Return, Qt::Key_F1, Qt::Key_Space));
 
-// Runs `inspect` on the next message box as soon as it shows, then closes it.
+// Notes the title, text and icon of the next message box as soon as it
+// shows, then closes it.
 class MessageBoxWatch {
 public:
     MessageBoxWatch() {
@@ -270,8 +275,10 @@ public:
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnvironment() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:

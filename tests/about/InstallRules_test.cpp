@@ -24,8 +24,8 @@ TEST(InstallRules, PutTheProgramItsMenuEntryAndItsIconInTheUsualPlaces) {
     gint status = -1;
     gchar* output = nullptr;
     gchar* errors = nullptr;
-    ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                             &output, &errors, &status, nullptr));
+    ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                             nullptr, &output, &errors, &status, nullptr));
     std::string log = std::string(output) + errors;
     g_free(output);
     g_free(errors);
@@ -41,7 +41,8 @@ TEST(InstallRules, PutTheProgramItsMenuEntryAndItsIconInTheUsualPlaces) {
     // The menu entry as the desktop reads it: its program found on PATH.
     std::string path = prefix.path("bin") + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
     ::setenv("PATH", path.c_str(), 1);
-    GDesktopAppInfo* entry = g_desktop_app_info_new_from_filename(prefix.path("share/applications/sorvane.desktop").c_str());
+    GDesktopAppInfo* entry =
+        g_desktop_app_info_new_from_filename(prefix.path("share/applications/sorvane.desktop").c_str());
     ASSERT_NE(entry, nullptr);
     EXPECT_STREQ(g_app_info_get_name(G_APP_INFO(entry)), "Sorvane");
     EXPECT_STREQ(g_app_info_get_executable(G_APP_INFO(entry)), "Sorvane");

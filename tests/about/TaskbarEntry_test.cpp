@@ -29,11 +29,13 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
 class WindowManagerOnPrivateServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        const gchar* argv[] = {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24", nullptr};
+        const gchar* argv[] = {"Xvfb",    "-displayfd", "1",          "-nolisten", "tcp",
+                               "-screen", "0",          "320x240x24", nullptr};
         gint out = -1;
-        if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr,
-                                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
-                                      nullptr, nullptr, &server_, nullptr, &out, nullptr, nullptr))
+        if (!g_spawn_async_with_pipes(
+                nullptr, const_cast<gchar**>(argv), nullptr,
+                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr,
+                &server_, nullptr, &out, nullptr, nullptr))
             GTEST_SKIP() << "no Xvfb";
         GIOChannel* channel = g_io_channel_unix_new(out);
         gchar* line = nullptr;
@@ -50,8 +52,8 @@ protected:
         ASSERT_FALSE(xcb_connection_has_error(client_));
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(manager_)).data;
         std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-        xcb_generic_error_t* error =
-            xcb_request_check(manager_, xcb_change_window_attributes_checked(manager_, screen->root, XCB_CW_EVENT_MASK, &mask));
+        xcb_generic_error_t* error = xcb_request_check(
+            manager_, xcb_change_window_attributes_checked(manager_, screen->root, XCB_CW_EVENT_MASK, &mask));
         ASSERT_EQ(error, nullptr) << "another window manager holds the root";
 
         window_ = xcb_generate_id(client_);
@@ -72,14 +74,16 @@ protected:
     // The next client message the manager receives, if one comes.
     std::optional<xcb_client_message_event_t> nextClientMessage() {
         std::optional<xcb_client_message_event_t> message;
-        (void)QTest::qWaitFor([&] {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(manager_)) {
-                if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && !message)
-                    message = *reinterpret_cast<xcb_client_message_event_t*>(event);
-                std::free(event);
-            }
-            return message.has_value();
-        }, 5000);
+        (void)QTest::qWaitFor(
+            [&] {
+                while (xcb_generic_event_t* event = xcb_poll_for_event(manager_)) {
+                    if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && !message)
+                        message = *reinterpret_cast<xcb_client_message_event_t*>(event);
+                    std::free(event);
+                }
+                return message.has_value();
+            },
+            5000);
         return message;
     }
 

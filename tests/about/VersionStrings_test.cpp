@@ -53,17 +53,21 @@ protected:
 };
 
 TEST_F(VersionStringsOfOtherFiles, AreEmpty) {
-    std::string blobOutsideElf = tree.writeFile("blob.txt", "SORVANE-VERSION-INFO\0FileVersion\0" "9.9\0\0"s);
+    std::string blobOutsideElf = tree.writeFile("blob.txt",
+                                                "SORVANE-VERSION-INFO\0FileVersion\0"
+                                                "9.9\0\0"s);
     const std::string paths[] = {
-        "/bin/sh",                                 // an ELF file without version strings
-        tree.writeFile("empty"),                   // an empty file
-        tree.writeFile("text", "hello"),           // no ELF file
-        tree.writeFile("elf-magic", "\x7f" "ELF"), // a header cut short
-        blobOutsideElf,                            // the strings, but not in an ELF section
-        tree.path("missing"),                      // no file at all
-        tree.makeFolder("folder"),                 // a folder
-        tree.makeFifo("fifo"),                     // a FIFO must not hang the read
-        truncatedCopy(64),                         // section headers missing
+        "/bin/sh",                        // an ELF file without version strings
+        tree.writeFile("empty"),          // an empty file
+        tree.writeFile("text", "hello"),  // no ELF file
+        tree.writeFile("elf-magic",
+                       "\x7f"
+                       "ELF"),      // a header cut short
+        blobOutsideElf,             // the strings, but not in an ELF section
+        tree.path("missing"),       // no file at all
+        tree.makeFolder("folder"),  // a folder
+        tree.makeFifo("fifo"),      // a FIFO must not hang the read
+        truncatedCopy(64),          // section headers missing
         truncatedCopy(4096),
         "",
     };
@@ -103,13 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
     Headers, VersionStringsOfDamagedCopies,
     ::testing::Values(PatchCase{"SectionTableBeyondTheEnd", 0x28, 0x7FFFFFFFFFFFFFF0ULL, 8},
                       PatchCase{"SectionTableOffsetWrapsAround", 0x28, 0xFFFFFFFFFFFFFFC0ULL, 8},
-                      PatchCase{"NoSectionTable", 0x28, 0, 8},
-                      PatchCase{"WrongEntrySize", 0x3A, 12, 2},
+                      PatchCase{"NoSectionTable", 0x28, 0, 8}, PatchCase{"WrongEntrySize", 0x3A, 12, 2},
                       PatchCase{"HugeSectionCount", 0x3C, 0xFFFF, 2},
                       PatchCase{"ZeroSectionCount", 0x3C, 0, 2},
                       PatchCase{"NamesIndexOutOfRange", 0x3E, 0xFFFE, 2},
-                      PatchCase{"NamesIndexExtended", 0x3E, 0xFFFF, 2},
-                      PatchCase{"OtherByteOrder", 5, 2, 1},
+                      PatchCase{"NamesIndexExtended", 0x3E, 0xFFFF, 2}, PatchCase{"OtherByteOrder", 5, 2, 1},
                       PatchCase{"UnknownClass", 4, 7, 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -140,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlobCase{"CutBeforeValueEnds", "SORVANE-VERSION-INFO\0A\0one"s, "A", ""},
         BlobCase{"CutAfterKey", "SORVANE-VERSION-INFO\0A\0"s, "A", ""},
         BlobCase{"WrongMarker", "SORVANE-VERSION-INFX\0A\0one\0\0"s, "A", ""},
-        BlobCase{"NoMarker", "A\0one\0\0"s, "A", ""},
-        BlobCase{"Empty", ""s, "A", ""}),
+        BlobCase{"NoMarker", "A\0one\0\0"s, "A", ""}, BlobCase{"Empty", ""s, "A", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
