@@ -15,7 +15,7 @@
 #include "platform/MessagePrompt.h"
 #include "platform/RecycleBin.h"
 #include "tests/support/MemoryRowList.h"
-#include "tests/support/PrivateTmpfs.h"
+#include "tests/support/PrivateMount.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TrashHome.h"
@@ -390,7 +390,7 @@ protected:
 };
 
 TEST_F(TrashFailureTest, FileOnAMountWithoutTrashStays) {
-    test::PrivateTmpfs tmpfs(tree.makeFolder("docs/A"));
+    test::PrivateMount tmpfs(test::PrivateMount::Kind::Tmpfs, tree.makeFolder("docs/A"));
     if (!tmpfs.mounted()) GTEST_SKIP() << "no private tmpfs here: " << tmpfs.error();
     tree.writeFile("docs/A/x.jpg", "keep");
     tree.writeFile("docs/A/y.jpg", "keep");
