@@ -76,6 +76,7 @@ bool isOwnMessageBox(const QWidget* window) { return qobject_cast<const QMessage
 }  // namespace
 
 QtMessagePrompt::QtMessagePrompt() {
+    if (qGuiApp == nullptr) return;
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &connections_, [this](QWindow*) {
         QWidget* active = QApplication::activeWindow();
         if (active != nullptr && !isOwnMessageBox(active)) lastActiveWindow_ = active;
