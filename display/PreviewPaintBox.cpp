@@ -4,8 +4,8 @@
 
 #include <QPainter>
 
-#include "display/core/ComposePicture.h"
 #include "display/PaneCopy.h"
+#include "display/core/ComposePicture.h"
 
 namespace sorvane {
 

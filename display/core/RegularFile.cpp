@@ -18,4 +18,11 @@ int openRegularFile(const std::string& path) {
     return fd;
 }
 
+bool regularFileExists(const std::string& path) {
+    const int fd = openRegularFile(path);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 }  // namespace sorvane

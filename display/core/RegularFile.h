@@ -10,4 +10,8 @@ namespace sorvane {
 // descriptor, which the caller closes, or -1.
 [[nodiscard]] int openRegularFile(const std::string& path);
 
+// The file test of the display: whether `path` names a regular file (after
+// following symbolic links) that can be opened for reading.
+[[nodiscard]] bool regularFileExists(const std::string& path);
+
 }  // namespace sorvane

@@ -55,7 +55,12 @@ IcuCollator::IcuCollator(const char* locale) {
         collator_ = nullptr;
         return;
     }
-    ucol_setStrength(collator_, UCOL_TERTIARY);
+    // Case is folded before the key is made, so nothing else may be folded:
+    // width and kana type are tertiary differences in most tailorings, but
+    // Japanese puts kana type at the quaternary level and width only at the
+    // identical one. The identical level decides ties only, so the locale's
+    // order stands; texts compare equal when their folded forms are the same.
+    ucol_setStrength(collator_, UCOL_IDENTICAL);
 }
 
 IcuCollator::~IcuCollator() { ucol_close(collator_); }

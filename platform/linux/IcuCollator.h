@@ -9,8 +9,9 @@ struct UCollator;
 
 namespace sorvane::platform {
 
-// ICU collation at tertiary strength over case-folded text: case goes,
-// width and kana type stay. Text that is not valid UTF-8 is read with
+// ICU collation over case-folded text: case goes, width and kana type stay.
+// All levels up to the identical one count, since Japanese keeps those two
+// beyond the tertiary level; the higher levels only decide ties. Text that is not valid UTF-8 is read with
 // U+FFFD for each bad sequence, so it still sorts; callers that must keep
 // such names apart compare their bytes as well.
 class IcuCollator final : public Collator {

@@ -3,7 +3,10 @@
 #include <ostream>
 #include <string>
 
+#include <fcntl.h>
+
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -77,6 +80,65 @@ TEST_F(PreviewPaintBoxTest, PaintsWithinRepaintNow) {
     asked = 0;
     counting.repaintNow();
     EXPECT_EQ(asked, 1);
+}
+
+bool reddish(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool bluish(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
+
+// A camera's portrait: stored sideways (left half red, right half blue)
+// with EXIF orientation 6, so upright it is 400 x 800, red above blue, and
+// fits the pane by its height as 207.5 x 415.
+TEST_F(PreviewPaintBoxTest, PortraitPhotoShownUprightAndFittedByItsUprightSize) {
+    QImage stored(800, 400, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    QPainter(&stored).fillRect(0, 0, 400, 400, Qt::red);
+    show(tree.writeFile("portrait.jpg", test::withExifOrientation(test::encodeImage(stored, "jpeg"), 6)));
+    const QImage pane = shown();
+    EXPECT_TRUE(reddish(pane.pixel(100, 20)));
+    EXPECT_TRUE(reddish(pane.pixel(200, 190)));
+    EXPECT_TRUE(bluish(pane.pixel(100, 230)));
+    EXPECT_TRUE(bluish(pane.pixel(200, 414)));
+    EXPECT_EQ(pane.pixel(209, 100), kWhite);
+    EXPECT_EQ(pane.pixel(371, 300), kWhite);
+}
+
+TEST_F(PreviewPaintBoxTest, ResizingRefitsOnTheNextPaint) {
+    show(tree.writeFile("red.png", test::encodeImage(test::solidImage(800, 600, Qt::red), "png")));
+    box.resize(200, 200);
+    const QImage pane = shown();
+    ASSERT_EQ(pane.size(), QSize(200, 200));
+    EXPECT_EQ(pane.pixel(199, 148), kRed);
+    EXPECT_EQ(pane.pixel(10, 151), kWhite);
+}
+
+// Beyond the screen-sized buffer (a pane stretched over another screen)
+// the pane is white; within it the picture is drawn as usual.
+TEST_F(PreviewPaintBoxTest, PaneBeyondTheBufferIsWhite) {
+    PreviewPaintBox wide([this] { return CurrentPicture; }, QSize(200, 100));
+    wide.resize(kPane);
+    wide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
+    CurrentPicture = tree.writeFile("red.png", test::encodeImage(test::solidImage(800, 600, Qt::red), "png"));
+    const QImage pane = wide.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(pane.pixel(0, 0), kRed);
+    EXPECT_EQ(pane.pixel(199, 99), kRed);
+    EXPECT_EQ(pane.pixel(250, 50), kWhite);
+    EXPECT_EQ(pane.pixel(50, 150), kWhite);
+}
+
+int openDescriptors() {
+    int count = 0;
+    for (int fd = 0; fd < 1024; ++fd)
+        if (::fcntl(fd, F_GETFD) != -1) ++count;
+    return count;
+}
+
+TEST_F(PreviewPaintBoxTest, PaintLeavesNoFileOpen) {
+    const std::string path = tree.writeFile("red.jpg", test::encodeImage(test::solidImage(800, 600, Qt::red), "jpeg"));
+    const int before = openDescriptors();
+    show(path);
+    EXPECT_TRUE(reddish(shown().pixel(5, 5)));
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 struct WhiteCase {

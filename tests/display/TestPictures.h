@@ -3,6 +3,7 @@
 // Pictures written for the display tests, as bytes in the chosen format.
 
 #include <string>
+#include <vector>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -55,6 +56,54 @@ inline std::string pngClaimingSize(unsigned width, unsigned height) {
     // The chunk's CRC is not checked before the size is read.
     return std::string("\x89PNG\r\n\x1A\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) +
            std::string("\x08\x02\x00\x00\x00", 5) + be32(0);
+}
+
+// Qt writes no GIF, so one is put together here: `width` x `height` pixels,
+// the left half red and the right half blue. The LZW stream sends each pixel
+// as a literal code and a clear code after every two, so the code width
+// stays at 3 bits.
+inline std::string gifOfHalves(int width, int height) {
+    auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    std::string gif = "GIF89a" + le16(width) + le16(height);
+    gif += std::string("\x91\x00\x00", 3);                          // 4-colour global table
+    gif += std::string("\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF\x00\x00\x00", 12);  // red, blue, white, black
+    gif += "\x2C" + le16(0) + le16(0) + le16(width) + le16(height) + std::string(1, '\0');
+    gif += '\x02';  // minimum code size
+
+    std::vector<int> codes;
+    int sinceClear = 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (sinceClear == 2) {
+                codes.push_back(4);
+                sinceClear = 0;
+            }
+            codes.push_back(x < width / 2 ? 0 : 1);
+            ++sinceClear;
+        }
+    }
+    codes.push_back(5);  // end of information
+
+    std::string packed;
+    unsigned bits = 0;
+    int count = 0;
+    for (int code : codes) {
+        bits |= static_cast<unsigned>(code) << count;
+        count += 3;
+        while (count >= 8) {
+            packed += static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count > 0) packed += static_cast<char>(bits & 0xFF);
+    for (std::size_t at = 0; at < packed.size(); at += 255) {
+        const std::string block = packed.substr(at, 255);
+        gif += static_cast<char>(block.size());
+        gif += block;
+    }
+    gif += std::string("\x00\x3B", 2);
+    return gif;
 }
 
 }  // namespace sorvane::test
