@@ -1,6 +1,7 @@
 // The trash commands over the real browser, the real disk and the real
 // freedesktop trash under a temporary home; only the answers to the message
 // boxes are scripted.
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -169,6 +170,34 @@ TEST_F(TrashCommandsTest, PicturesGoOneAfterAnother) {
     }
     EXPECT_EQ(files.rowCount(), 0);
     EXPECT_EQ(prompt.shown.size(), 3U);
+}
+
+// Names are bytes from the listing to the trash and back.
+TEST_F(TrashCommandsTest, AwkwardNamesGoAndComeBackByteExact) {
+    const std::vector<std::string> names = {"a b.jpg", "b%41.jpg", "c*.jpg", "d\nline.jpg", "e\xff\xfe.jpg"};
+    for (const std::string& name : names) tree.writeFile("docs/A/" + name, name);
+    start();
+
+    std::vector<test::TrashedItem> trashed;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string picture = browser.CurrentPicture();
+        SCOPED_TRACE(picture);
+        const std::string name = picture.substr(picture.rfind('/') + 1);
+        prompt.answers = {platform::IDYES};
+        prompt.shown.clear();
+        commands.MenuTrashFileClick();
+        expectConfirmationOnly(name);
+        const auto items = home.itemsFrom(picture);
+        ASSERT_EQ(items.size(), 1U);
+        trashed.push_back(items[0]);
+    }
+    EXPECT_EQ(files.rowCount(), 0);
+
+    for (const test::TrashedItem& item : trashed) {
+        SCOPED_TRACE(item.originalPath);
+        ASSERT_EQ(::rename(item.file.c_str(), item.originalPath.c_str()), 0);
+    }
+    for (const std::string& name : names) EXPECT_EQ(test::readWholeFile(tree.path("docs/A/" + name)), name);
 }
 
 struct FolderRowCase {
