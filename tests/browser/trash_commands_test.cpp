@@ -98,7 +98,8 @@ protected:
     test::MemoryRowList folders;
     test::MemoryRowList files;
     test::RecordingView view;
-    Browser browser{platform::nativeFileSystem(), platform::userCollator(), nativePathRules(), folders, files, view};
+    Browser browser{
+        platform::nativeFileSystem(), platform::userCollator(), nativePathRules(), folders, files, view};
     ScriptedPrompt prompt;
     TrashCommands commands{browser, prompt, platform::nativeRecycleBin(), Title};
     int folderFills = 0;
@@ -260,13 +261,13 @@ TEST_P(FolderRowTest, MovesTheFolderAndSelectsTheNeighbour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, FolderRowTest,
-    ::testing::Values(FolderRowCase{"middle_row", {"A", "B", "C"}, 1, {"A", "C"}, 1},
-                      FolderRowCase{"last_row", {"A", "B", "C"}, 2, {"A", "B"}, 1},
-                      FolderRowCase{"only_row", {"A"}, 0, {}, -1},
-                      FolderRowCase{"next_folder_without_files", {"A", "empty"}, 0, {"empty"}, 0}),
-    [](const auto& testCase) { return std::string(testCase.param.label); });
+INSTANTIATE_TEST_SUITE_P(Rows, FolderRowTest,
+                         ::testing::Values(FolderRowCase{"middle_row", {"A", "B", "C"}, 1, {"A", "C"}, 1},
+                                           FolderRowCase{"last_row", {"A", "B", "C"}, 2, {"A", "B"}, 1},
+                                           FolderRowCase{"only_row", {"A"}, 0, {}, -1},
+                                           FolderRowCase{
+                                               "next_folder_without_files", {"A", "empty"}, 0, {"empty"}, 0}),
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(TrashCommandsTest, EmptyFileListOffersTheCurrentPictureByName) {
     tree.writeFile("docs/A/x.jpg", "x");
@@ -457,7 +458,9 @@ void PrintTo(const QuotedCase& c, std::ostream* out) { *out << "[" << c.text << 
 
 class QuotedNameTest : public ::testing::TestWithParam<QuotedCase> {};
 
-TEST_P(QuotedNameTest, QuotesAndDoublesInnerQuotes) { EXPECT_EQ(QuotedName(GetParam().text), GetParam().quoted); }
+TEST_P(QuotedNameTest, QuotesAndDoublesInnerQuotes) {
+    EXPECT_EQ(QuotedName(GetParam().text), GetParam().quoted);
+}
 
 INSTANTIATE_TEST_SUITE_P(Names, QuotedNameTest,
                          ::testing::Values(QuotedCase{"sample.jpg", "\"sample.jpg\""}, QuotedCase{"", ""},

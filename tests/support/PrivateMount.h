@@ -76,7 +76,8 @@ private:
             pid_t child = 0;
             if (::posix_spawn(&child, tool, nullptr, nullptr, argv, environ) != 0) continue;
             int status = 0;
-            if (::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+            if (::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                return true;
             error_ = std::string(tool) + " failed";
             return false;
         }
@@ -117,7 +118,8 @@ private:
         if (imageFd >= 0) ::close(imageFd);
         ::close(control);
         if (!attached) return false;
-        const bool mounted = ::mount(device.c_str(), folder_.c_str(), "ext2", 0, nullptr) == 0 || fail("mount " + device);
+        const bool mounted =
+            ::mount(device.c_str(), folder_.c_str(), "ext2", 0, nullptr) == 0 || fail("mount " + device);
         if (!mounted) ::ioctl(loop, LOOP_CLR_FD, 0);
         ::close(loop);
         return mounted;
