@@ -3,14 +3,13 @@
 #include <ostream>
 #include <string>
 
-#include <fcntl.h>
-
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "tests/display/OpenDescriptors.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
 
@@ -126,19 +125,12 @@ TEST_F(PreviewPaintBoxTest, PaneBeyondTheBufferIsWhite) {
     EXPECT_EQ(pane.pixel(50, 150), kWhite);
 }
 
-int openDescriptors() {
-    int count = 0;
-    for (int fd = 0; fd < 1024; ++fd)
-        if (::fcntl(fd, F_GETFD) != -1) ++count;
-    return count;
-}
-
 TEST_F(PreviewPaintBoxTest, PaintLeavesNoFileOpen) {
     const std::string path = tree.writeFile("red.jpg", test::encodeImage(test::solidImage(800, 600, Qt::red), "jpeg"));
-    const int before = openDescriptors();
+    const int before = test::openDescriptorCount();
     show(path);
     EXPECT_TRUE(reddish(shown().pixel(5, 5)));
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(test::openDescriptorCount(), before);
 }
 
 struct WhiteCase {

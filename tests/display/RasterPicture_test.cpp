@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/display/OpenDescriptors.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
 
@@ -179,28 +180,21 @@ TEST_F(RasterPictureTest, TruncatedJpegGivesWhatDecodedAndDamagedPngNothing) {
     EXPECT_TRUE(cutPng.decodeScaled(QSize(256, 256)).isNull());
 }
 
-int openDescriptors() {
-    int count = 0;
-    for (int fd = 0; fd < 1024; ++fd)
-        if (::fcntl(fd, F_GETFD) != -1) ++count;
-    return count;
-}
-
 TEST_F(RasterPictureTest, FileClosedWhenThePictureGoes) {
     const std::string path = tree.writeFile("red.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
-    const int before = openDescriptors();
+    const int before = test::openDescriptorCount();
     {
         RasterPicture picture = LoadRasterPicture(path);
         ASSERT_TRUE(picture.isRaster());
-        EXPECT_EQ(openDescriptors(), before + 1);
+        EXPECT_EQ(test::openDescriptorCount(), before + 1);
         picture.release();
-        EXPECT_EQ(openDescriptors(), before);
+        EXPECT_EQ(test::openDescriptorCount(), before);
         EXPECT_TRUE(picture.decodeScaled(QSize(5, 4)).isNull());
     }
     { const RasterPicture refused = LoadRasterPicture(tree.writeFile("x.svg", "<svg/>")); }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(test::openDescriptorCount(), before);
     { const RasterPicture kept = LoadRasterPicture(path); }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(test::openDescriptorCount(), before);
 }
 
 TEST_F(RasterPictureTest, DescriptorNotInherited) {
