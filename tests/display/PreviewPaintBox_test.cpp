@@ -62,6 +62,19 @@ TEST_F(PreviewPaintBoxTest, SmallPictureAtItsOwnSizeTopLeft) {
     EXPECT_EQ(pane.pixel(0, 50), kWhite);
 }
 
+// 300 x 600 fits as 207.5 x 415: the last column is half covered, not
+// rounded either way.
+TEST_F(PreviewPaintBoxTest, FractionOfTheDestinationKept) {
+    show(tree.writeFile("tall.png", test::encodeImage(test::solidImage(300, 600, Qt::red), "png")));
+    const QImage pane = shown();
+    EXPECT_EQ(pane.pixel(206, 414), kRed);
+    const QRgb half = pane.pixel(207, 200);
+    EXPECT_EQ(qRed(half), 255);
+    EXPECT_NEAR(qGreen(half), 128, 2);
+    EXPECT_NEAR(qBlue(half), 128, 2);
+    EXPECT_EQ(pane.pixel(208, 200), kWhite);
+}
+
 TEST_F(PreviewPaintBoxTest, TransparentPartsShowWhite) {
     show(tree.writeFile("clear.png", test::encodeImage(test::solidImage(50, 50, Qt::transparent), "png")));
     EXPECT_EQ(shown().pixel(10, 10), kWhite);
