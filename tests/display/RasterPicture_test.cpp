@@ -125,6 +125,14 @@ TEST_F(RasterPictureTest, NotARegularFileIsNothing) {
     EXPECT_FALSE(LoadRasterPicture("/dev/zero").isRaster());
 }
 
+// A panorama of 240 megapixels is large, not absurd: its size is read and
+// a reduced decode can still show it.
+TEST_F(RasterPictureTest, LargePanoramaHeaderIsAccepted) {
+    const RasterPicture picture = LoadRasterPicture(tree.writeFile("pano.png", test::pngClaimingSize(24000, 10000)));
+    EXPECT_TRUE(picture.isRaster());
+    EXPECT_EQ(picture.size(), QSize(24000, 10000));
+}
+
 TEST_F(RasterPictureTest, SymlinkToAPictureIsThePicture) {
     const std::string target = tree.writeFile("red.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
     EXPECT_EQ(LoadRasterPicture(tree.makeSymlink(target, "link.png")).size(), QSize(5, 4));
