@@ -63,6 +63,31 @@ TEST_P(RasterFormats, RecognisedByContentWithSizeAndType) {
     EXPECT_TRUE(bluish(image.pixel(29, 12)));
 }
 
+// Cut short or overwritten anywhere, a file gives nothing or what decoded
+// at the size asked for, and never crashes or hangs.
+TEST_P(RasterFormats, DamagedFileGivesNothingOrWhatDecoded) {
+    const FormatCase& c = GetParam();
+    const std::string bytes = std::string(c.writerFormat) == "gif" ? test::gifOfHalves(64, 48)
+                                                                   : test::encodeImage(halves(64, 48), c.writerFormat);
+    std::vector<std::string> damaged;
+    for (std::size_t length : {std::size_t{12}, std::size_t{40}, std::size_t{100}, bytes.size() / 2, bytes.size() - 1})
+        damaged.push_back(bytes.substr(0, std::min(length, bytes.size())));
+    for (std::size_t at : {std::size_t{16}, std::size_t{30}, bytes.size() / 3, bytes.size() / 2}) {
+        std::string overwritten = bytes;
+        for (std::size_t i = at; i < std::min(at + 8, overwritten.size()); ++i) overwritten[i] = '\xA5';
+        damaged.push_back(overwritten);
+    }
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RasterPicture picture = LoadRasterPicture(tree.writeFile("damaged" + std::to_string(i), damaged[i]));
+        if (!picture.isRaster()) continue;
+        const QImage image = picture.decodeScaled(QSize(32, 24));
+        EXPECT_TRUE(image.isNull() || image.size() == QSize(32, 24));
+        const QImage region = picture.decodeRegion(QRect(0, 0, 20, 20));
+        EXPECT_TRUE(region.isNull() || region.size() == QSize(20, 20));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shown, RasterFormats,
                          testing::Values(FormatCase{"Jpeg", "jpeg", "image/jpeg"}, FormatCase{"Png", "png", "image/png"},
                                          FormatCase{"Gif", "gif", "image/gif"}, FormatCase{"Bmp", "bmp", "image/bmp"},
