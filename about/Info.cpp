@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 #include "about/DefaultErrorReport.h"
@@ -252,11 +253,14 @@ void TInfoForm::Timer1Timer() {
 
 void TInfoForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    if (!event->spontaneous()) FormShow();
 }
 
 void TInfoForm::FormShow() {
     if (parentWidget() != nullptr) SetTaskbarEntryHidden(parentWidget()->window(), true);
+    // The frame's size is known only once the window system has framed the
+    // window: centre again on the outer size.
+    centreOnWorkArea();
 }
 
 void TInfoForm::hideEvent(QHideEvent* event) {

@@ -68,6 +68,8 @@ std::string DesktopEntryExec(const std::string& program, const std::string& argu
 }
 
 void CreateShortcut(const std::string& target, const std::string& folder, const std::string& name) {
+    if (target.empty() || target.front() != '/')
+        throw std::runtime_error("The program's own path is unknown, so no shortcut to it can be written.");
     if (!g_utf8_validate(target.data(), static_cast<gssize>(target.size()), nullptr) ||
         target.find('\0') != std::string::npos)
         throw std::runtime_error("The path " + std::string(OwnedText(g_filename_display_name(target.c_str())).get()) +

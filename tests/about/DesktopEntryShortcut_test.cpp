@@ -230,9 +230,12 @@ TEST_F(ShortcutEntry, FailsWithATextAndLeavesNoFileBehind) {
     EXPECT_EQ(names, std::vector<std::string>{"Sorvane.desktop"}) << "no temporary file left";
 }
 
-TEST_F(ShortcutEntry, RefusesATargetThatIsNoUtf8Text) {
-    EXPECT_THROW(CreateShortcut("/opt/\xff\xfe/Sorvane", tree.path("menu"), "Sorvane"), std::runtime_error);
-    EXPECT_FALSE(test::pathExists(tree.path("menu/Sorvane.desktop")));
+TEST_F(ShortcutEntry, RefusesATargetItCannotNameExactly) {
+    for (const std::string& target : {"/opt/\xff\xfe/Sorvane"s, ""s, "Sorvane"s, "/opt/a\0b"s}) {
+        SCOPED_TRACE(target);
+        EXPECT_THROW(CreateShortcut(target, tree.path("menu"), "Sorvane"), std::runtime_error);
+        EXPECT_FALSE(test::pathExists(tree.path("menu/Sorvane.desktop")));
+    }
 }
 
 }  // namespace

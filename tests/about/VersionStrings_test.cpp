@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -70,6 +72,46 @@ TEST_F(VersionStringsOfOtherFiles, AreEmpty) {
         EXPECT_EQ(GetVersionInfoString("FileVersion", path), "");
     }
 }
+
+// A copy of this executable with one header field overwritten; every read
+// stays inside the file whatever the headers claim.
+struct PatchCase {
+    const char* name;
+    std::size_t offset;  // in the ELF64 file header
+    std::uint64_t value;
+    std::size_t width;
+};
+
+void PrintTo(const PatchCase& c, std::ostream* out) { *out << c.name; }
+
+class VersionStringsOfDamagedCopies : public ::testing::TestWithParam<PatchCase> {
+protected:
+    test::TempTree tree;
+};
+
+TEST_P(VersionStringsOfDamagedCopies, AreEmptyOrTheRealValue) {
+    std::string bytes = test::readWholeFile(selfPath());
+    ASSERT_GT(bytes.size(), 64u);
+    ASSERT_EQ(bytes[4], 2) << "a 64-bit test program";
+    std::memcpy(bytes.data() + GetParam().offset, &GetParam().value, GetParam().width);
+    std::string copy = tree.writeFile("copy", bytes);
+    std::string value = GetVersionInfoString("FileVersion", copy);
+    EXPECT_TRUE(value.empty() || value == "0.8.3.10") << value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, VersionStringsOfDamagedCopies,
+    ::testing::Values(PatchCase{"SectionTableBeyondTheEnd", 0x28, 0x7FFFFFFFFFFFFFF0ULL, 8},
+                      PatchCase{"SectionTableOffsetWrapsAround", 0x28, 0xFFFFFFFFFFFFFFC0ULL, 8},
+                      PatchCase{"NoSectionTable", 0x28, 0, 8},
+                      PatchCase{"WrongEntrySize", 0x3A, 12, 2},
+                      PatchCase{"HugeSectionCount", 0x3C, 0xFFFF, 2},
+                      PatchCase{"ZeroSectionCount", 0x3C, 0, 2},
+                      PatchCase{"NamesIndexOutOfRange", 0x3E, 0xFFFE, 2},
+                      PatchCase{"NamesIndexExtended", 0x3E, 0xFFFF, 2},
+                      PatchCase{"OtherByteOrder", 5, 2, 1},
+                      PatchCase{"UnknownClass", 4, 7, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct BlobCase {
     const char* name;
