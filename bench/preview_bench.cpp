@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include "display/PreviewPaintBox.h"
+#include "display/core/ComposePicture.h"
 #include "display/core/FitRule.h"
 
 namespace {
@@ -166,6 +167,35 @@ double smallestReducedDecode(const std::vector<std::string>& paths) {
     return median(times);
 }
 
+// How close two pictures of one size are, in dB over the three channels.
+double psnr(const QImage& a, const QImage& b) {
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int dr = qRed(p[x]) - qRed(q[x]), dg = qGreen(p[x]) - qGreen(q[x]), db = qBlue(p[x]) - qBlue(q[x]);
+            squares += dr * dr + dg * dg + db * db;
+        }
+    }
+    const double mean = squares / (3.0 * a.width() * a.height());
+    return mean == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+// The pane as the preview composes it, and the fast (nearest-pixel) scale,
+// each against the naive path's smooth scale of the same picture.
+void printQuality(const std::string& path, QSize pane) {
+    QImage composed(pane, QImage::Format_RGB32);
+    sorvane::composeFitted(composed, pane, path);
+    const QImage full = QImageReader(QString::fromStdString(path)).read().convertToFormat(QImage::Format_RGB32);
+    const QSize fitted = fittedSize(full.size(), pane);
+    const QImage smooth = full.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage fast = full.scaled(fitted, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QRect drawn(QPoint(0, 0), fitted);
+    std::printf("  quality against the naive smooth scale: preview %.1f dB, nearest-pixel scale %.1f dB\n",
+                psnr(composed.copy(drawn), smooth), psnr(fast, smooth));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +230,7 @@ int main(int argc, char** argv) {
         std::printf("  JPEG decoder alone at 1/8 size     %8.1f ms\n", limit);
         std::printf("  preview / naive                    %8.2f   (target <= 0.60)\n", previews[i] / naive);
         std::printf("  preview / 1/8 decode               %8.2f\n", previews[i] / limit);
+        printQuality(paths.front(), panes[i]);
     }
     std::printf("peak memory while stepping: %.1f MB (%s; %.1f MB before stepping; target < 200 MB)\n",
                 peak / 1024.0, peakReset ? "peak reset after writing" : "peak NOT reset, includes writing",

@@ -46,16 +46,24 @@ inline std::string withExifOrientation(const std::string& jpeg, int orientation)
     return jpeg.substr(0, 2) + std::string(reinterpret_cast<const char*>(app1), sizeof app1) + jpeg.substr(2);
 }
 
-// A PNG header that claims `width` x `height` pixels, with no picture data:
-// what a decompression bomb shows before it is decoded.
+// A PNG whose header claims `width` x `height` pixels, with no picture data
+// behind it: what a decompression bomb shows before it is decoded.
 inline std::string pngClaimingSize(unsigned width, unsigned height) {
     auto be32 = [](unsigned v) {
         return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
                            static_cast<char>(v)};
     };
-    // The chunk's CRC is not checked before the size is read.
-    return std::string("\x89PNG\r\n\x1A\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) +
-           std::string("\x08\x02\x00\x00\x00", 5) + be32(0);
+    auto chunk = [&](const std::string& typeAndData) {
+        unsigned crc = 0xFFFFFFFFU;
+        for (unsigned char byte : typeAndData) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+        return be32(static_cast<unsigned>(typeAndData.size() - 4)) + typeAndData + be32(~crc);
+    };
+    return std::string("\x89PNG\r\n\x1A\n", 8) +
+           chunk("IHDR" + be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5)) + chunk("IDAT") +
+           chunk("IEND");
 }
 
 // Qt writes no GIF, so one is put together here: `width` x `height` pixels,
