@@ -1,0 +1,30 @@
+#include "about/core/AboutTexts.h"
+
+namespace sorvane {
+
+std::string InfoFormCaption(std::string_view applicationTitle, std::string_view fileVersion) {
+    return std::string(applicationTitle) + " Ver." + std::string(fileVersion) + " - InfoForm";
+}
+
+std::string ExecutableFileName(std::string_view executablePath) {
+    auto slash = executablePath.rfind('/');
+    return std::string(slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1));
+}
+
+std::string ExecutableFolder(std::string_view executablePath) {
+    auto slash = executablePath.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(executablePath.substr(0, slash + 1));
+}
+
+std::string ShortcutName(std::string_view executablePath) {
+    std::string name = ExecutableFileName(executablePath);
+    auto dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+std::string MailLink(std::string_view address, std::string_view executableFileName) {
+    return "MailTo:" + std::string(address) + "?subject=from [" + std::string(executableFileName) + "] user";
+}
+
+}  // namespace sorvane

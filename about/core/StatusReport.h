@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "about/core/NumberFormat.h"
+#include "platform/SystemFigures.h"
+
+namespace sorvane {
+
+// The nine lines of the system and process report, one per report label.
+struct StatusReportLines {
+    std::string phys;
+    std::string pageFile;
+    std::string virtualMemory;
+    std::string workingSetSize;
+    std::string pageFaultCount;
+    std::string pagefileUsage;
+    std::string pagedPoolUsage;
+    std::string nonPagedPoolUsage;
+    std::string processTime;
+};
+
+[[nodiscard]] StatusReportLines ReportLinesOf(const platform::StatusSnapshot& snapshot,
+                                              const NumberSeparators& separators);
+[[nodiscard]] StatusReportLines ReportLinesOf(const platform::StatusSnapshot& snapshot);
+
+}  // namespace sorvane

@@ -1,0 +1,108 @@
+#include "display/Viewer.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "display/ViewerPaintBox.h"
+#include "display/core/RasterPicture.h"
+#include "display/core/RegularFile.h"
+
+namespace sorvane {
+
+namespace {
+
+const QSize kOuterSize(362, 386);
+const QSize kFirstPaintBoxSize(350, 355);
+
+QSize primaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->size() : QSize(1, 1);
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window | Qt::WindowStaysOnTopHint), mainWindow_(mainWindow) {
+    FormCreate();
+}
+
+void TForm2::FormCreate() {
+    ViewerBuffer = QImage(primaryScreenSize(), QImage::Format_RGB32);
+    ViewerBuffer.fill(Qt::white);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    resize(kOuterSize);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox1->viewport()->setBackgroundRole(QPalette::Button);
+    ScrollBox1->viewport()->setAutoFillBackground(true);
+    // The viewer takes no keys: what the main window's shortcuts leave
+    // does nothing, and in particular never scrolls.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
+
+    PaintBox = new ViewerPaintBox(ViewerBuffer, [this] { return viewerPicture_; });
+    PaintBox->setObjectName(QStringLiteral("PaintBox"));
+    PaintBox->resize(kFirstPaintBoxSize);
+    ScrollBox1->setWidget(PaintBox);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ScrollBox1);
+}
+
+void TForm2::ShowPicture(const std::string& path) {
+    viewerPicture_ = path;
+    if (!regularFileExists(path)) {
+        viewerPicture_.clear();
+    } else if (RasterPicture picture = LoadRasterPicture(path); picture.isRaster()) {
+        PaintBox->resize(picture.size());
+    }
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(viewerPicture_)));
+
+    if (!shownBefore_) placeOverMainWindow();
+    show();
+    raise();
+    activateWindow();
+    if (!shownBefore_) keepOuterSize();
+    shownBefore_ = true;
+    PaintBox->repaint();
+}
+
+// Centred over the main window's outer rectangle, halves rounded toward
+// zero, never above or left of the screen's origin.
+void TForm2::placeOverMainWindow() {
+    const QRect main = mainWindow_ != nullptr ? mainWindow_->frameGeometry() : QRect();
+    const QSize outer = frameGeometry().size();
+    move(std::max(0, main.left() + (main.width() - outer.width()) / 2),
+         std::max(0, main.top() + (main.height() - outer.height()) / 2));
+}
+
+// The window's first size includes its frame, which is known only once the
+// window is shown.
+void TForm2::keepOuterSize() {
+    const QSize frame = frameGeometry().size() - size();
+    if (frame != QSize(0, 0)) resize(kOuterSize - frame);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) { FormClose(event); }
+
+// Closing only hides the window; picture, size and place stay for the next
+// showing.
+void TForm2::FormClose(QCloseEvent* event) {
+    event->accept();
+    hide();
+}
+
+}  // namespace sorvane

@@ -1,0 +1,69 @@
+#include "display/core/PictureFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace sorvane {
+
+namespace {
+
+// Only formats with an unambiguous signature are shown. Qt would also read
+// TGA and WBMP, which have no signature at all (almost any file "decodes"
+// as one), XPM and XBM, which are C source text, PBM/PGM/PPM, whose two-byte
+// text signature a plain text file can begin with, and ICO/CUR/ICNS/MNG,
+// icon and animation containers that are not photographs to cull. Leaving
+// them out keeps a file from reaching a decoder that was not meant for it.
+
+bool startsWith(QByteArrayView head, QByteArrayView magic) {
+    return head.size() >= magic.size() && head.first(magic.size()) == magic;
+}
+
+std::uint32_t littleEndian32(QByteArrayView bytes, qsizetype at) {
+    std::uint32_t value = 0;
+    for (qsizetype i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// "BM" alone begins too many files; the size of the info header that
+// follows the file header must be one that a BMP writer produces.
+bool isBmp(QByteArrayView head) {
+    if (!startsWith(head, "BM") || head.size() < 18) return false;
+    constexpr std::array<std::uint32_t, 6> infoHeaderSizes{12, 40, 52, 56, 108, 124};
+    const std::uint32_t size = littleEndian32(head, 14);
+    for (std::uint32_t known : infoHeaderSizes)
+        if (size == known) return true;
+    return false;
+}
+
+bool isWebP(QByteArrayView head) {
+    return head.size() >= 12 && startsWith(head, "RIFF") && head.sliced(8, 4) == QByteArrayView("WEBP");
+}
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// An XML document whose root element is <svg>, possibly after an XML
+// declaration, comments or a doctype within the bytes looked at.
+bool isSvg(QByteArrayView head) {
+    if (startsWith(head, "\xEF\xBB\xBF")) head = head.sliced(3);
+    while (!head.isEmpty() && isXmlSpace(head.front())) head = head.sliced(1);
+    if (!startsWith(head, "<")) return false;
+    return head.indexOf(QByteArrayView("<svg")) >= 0 || head.indexOf(QByteArrayView("<!DOCTYPE svg")) >= 0;
+}
+
+}  // namespace
+
+PictureFormat sniffPictureFormat(QByteArrayView head) {
+    head = head.first(std::min(head.size(), kSniffBytes));
+    if (startsWith(head, "\xFF\xD8\xFF")) return {PictureKind::Raster, "jpeg", "image/jpeg"};
+    if (startsWith(head, "\x89PNG\r\n\x1A\n")) return {PictureKind::Raster, "png", "image/png"};
+    if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a")) return {PictureKind::Raster, "gif", "image/gif"};
+    if (isBmp(head)) return {PictureKind::Raster, "bmp", "image/bmp"};
+    if (isWebP(head)) return {PictureKind::Raster, "webp", "image/webp"};
+    if (startsWith(head, QByteArrayView("II*\0", 4)) || startsWith(head, QByteArrayView("MM\0*", 4)))
+        return {PictureKind::Raster, "tiff", "image/tiff"};
+    if (isSvg(head)) return {PictureKind::Vector, "svg", "image/svg+xml"};
+    return {};
+}
+
+}  // namespace sorvane

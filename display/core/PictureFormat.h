@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArrayView>
+
+namespace sorvane {
+
+enum class PictureKind { None, Raster, Vector };
+
+// A file format that the program shows, as recognised from a file's first
+// bytes. `qtFormat` names the Qt image reader that decodes it and
+// `contentType` its MIME type; both are empty for None.
+struct PictureFormat {
+    PictureKind kind = PictureKind::None;
+    const char* qtFormat = "";
+    const char* contentType = "";
+};
+
+// How many leading bytes sniffPictureFormat looks at, at most.
+inline constexpr qsizetype kSniffBytes = 1024;
+
+// The format of a file that begins with `head`, judged by content alone.
+[[nodiscard]] PictureFormat sniffPictureFormat(QByteArrayView head);
+
+}  // namespace sorvane

@@ -1,0 +1,129 @@
+#include "display/core/RasterPicture.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QTransform>
+
+#include "display/core/RegularFile.h"
+
+namespace sorvane {
+
+namespace {
+
+// At or above the JPEG reader's high-quality threshold its reduced-size
+// decoding uses the accurate transform and finishes with a smooth scale.
+constexpr int kReadQuality = 75;
+
+// Enough for the largest picture that is decoded at all, with four bytes a
+// pixel; Qt's own default would refuse large panoramas.
+constexpr int kAllocationLimitMegabytes = 1024;
+
+using Transformations = QImageIOHandler::Transformations;
+
+bool turnsSideways(Transformations t) { return t.testFlag(QImageIOHandler::TransformationRotate90); }
+
+// Maps the stored picture onto the upright one, in the order Qt applies a
+// recorded orientation: mirror and flip first, then a quarter turn clockwise.
+QTransform uprightFromStored(Transformations t, QSize stored) {
+    QTransform mirror(t.testFlag(QImageIOHandler::TransformationMirror) ? -1 : 1, 0, 0,
+                      t.testFlag(QImageIOHandler::TransformationFlip) ? -1 : 1,
+                      t.testFlag(QImageIOHandler::TransformationMirror) ? stored.width() : 0,
+                      t.testFlag(QImageIOHandler::TransformationFlip) ? stored.height() : 0);
+    if (!turnsSideways(t)) return mirror;
+    return mirror * QTransform(0, 1, -1, 0, stored.height(), 0);
+}
+
+}  // namespace
+
+struct RasterPicture::OpenFile {
+    QFile file;
+    QByteArray qtFormat;
+    Transformations transformation;
+    QSize storedSize;
+
+    // A fresh reader from the file's start for each decode, forced to the
+    // recognised format so that no other decoder ever sees the file.
+    std::unique_ptr<QImageReader> reader() {
+        file.seek(0);
+        auto result = std::make_unique<QImageReader>(&file, qtFormat);
+        result->setAutoDetectImageFormat(false);
+        result->setAutoTransform(true);
+        result->setQuality(kReadQuality);
+        return result;
+    }
+
+    static QImage read(QImageReader& reader) {
+        QImage image;
+        // A failed read may leave rows that were never written; only a
+        // reader that reports success (a truncated JPEG does, with the
+        // missing rows filled) is drawn.
+        if (!reader.read(&image)) return {};
+        return image;
+    }
+};
+
+RasterPicture::RasterPicture() = default;
+RasterPicture::~RasterPicture() = default;
+RasterPicture::RasterPicture(RasterPicture&&) noexcept = default;
+RasterPicture& RasterPicture::operator=(RasterPicture&&) noexcept = default;
+
+void RasterPicture::release() { file_.reset(); }
+
+QImage RasterPicture::decodeScaled(QSize target) const {
+    if (!file_ || target.isEmpty()) return {};
+    auto reader = file_->reader();
+    reader->setScaledSize(turnsSideways(file_->transformation) ? target.transposed() : target);
+    return OpenFile::read(*reader);
+}
+
+QImage RasterPicture::decodeRegion(QRect region) const {
+    if (!file_) return {};
+    region &= QRect(QPoint(0, 0), size_);
+    if (region.isEmpty()) return {};
+    auto reader = file_->reader();
+    if (region != QRect(QPoint(0, 0), size_)) {
+        const QTransform storedFromUpright = uprightFromStored(file_->transformation, file_->storedSize).inverted();
+        reader->setClipRect(storedFromUpright.mapRect(QRectF(region)).toAlignedRect() &
+                            QRect(QPoint(0, 0), file_->storedSize));
+    }
+    return OpenFile::read(*reader);
+}
+
+RasterPicture LoadRasterPicture(const std::string& path) {
+    RasterPicture picture;
+    const int fd = openRegularFile(path);
+    if (fd < 0) return picture;
+
+    auto open = std::make_unique<RasterPicture::OpenFile>();
+    if (!open->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return picture;
+    }
+    const PictureFormat format = sniffPictureFormat(open->file.peek(kSniffBytes));
+    if (format.kind != PictureKind::Raster) {
+        picture.kind_ = format.kind;
+        picture.contentType_ = format.contentType;
+        return picture;
+    }
+
+    QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
+    open->qtFormat = format.qtFormat;
+    auto reader = open->reader();
+    const QSize stored = reader->size();
+    if (stored.isEmpty() || static_cast<long long>(stored.width()) * stored.height() > kMaxPicturePixels)
+        return picture;
+    open->storedSize = stored;
+    open->transformation = reader->transformation();
+    reader.reset();
+
+    picture.kind_ = PictureKind::Raster;
+    picture.size_ = turnsSideways(open->transformation) ? stored.transposed() : stored;
+    picture.contentType_ = format.contentType;
+    picture.file_ = std::move(open);
+    return picture;
+}
+
+}  // namespace sorvane

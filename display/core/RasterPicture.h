@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include "display/core/PictureFormat.h"
+
+namespace sorvane {
+
+// A picture file held open for the one handler that loaded it. Sizes and
+// rectangles are those of the upright picture, after its recorded
+// orientation (EXIF) is applied. Destroying it or calling release() closes
+// the file.
+class RasterPicture {
+public:
+    RasterPicture();
+    ~RasterPicture();
+    RasterPicture(RasterPicture&&) noexcept;
+    RasterPicture& operator=(RasterPicture&&) noexcept;
+
+    // Raster only when the file can be decoded and drawn; a vector picture
+    // is recognised but never drawn.
+    [[nodiscard]] PictureKind kind() const { return kind_; }
+    [[nodiscard]] bool isRaster() const { return kind_ == PictureKind::Raster; }
+    // The upright size in pixels; empty unless raster.
+    [[nodiscard]] QSize size() const { return size_; }
+    // The MIME type of the format found in the file (such as "image/jpeg").
+    [[nodiscard]] const std::string& contentType() const { return contentType_; }
+
+    // The whole picture scaled smoothly to `target` pixels, decoding no more
+    // than that size needs (a JPEG is decoded at a reduced size where one
+    // suffices). Null when it does not decode; a damaged JPEG gives what
+    // decoded of it.
+    [[nodiscard]] QImage decodeScaled(QSize target) const;
+    // The part `region` of the picture at its own size; only that part is
+    // kept in memory.
+    [[nodiscard]] QImage decodeRegion(QRect region) const;
+
+    void release();
+
+private:
+    struct OpenFile;
+    friend RasterPicture LoadRasterPicture(const std::string& path);
+
+    std::unique_ptr<OpenFile> file_;
+    PictureKind kind_ = PictureKind::None;
+    QSize size_;
+    std::string contentType_;
+};
+
+// The raster test: opens the regular file at `path` (bytes), recognises its
+// format from its first bytes and reads its header. Gives a raster picture
+// with its size, a vector picture (the file already closed), or nothing; a
+// picture whose size is beyond all reason is refused as nothing.
+[[nodiscard]] RasterPicture LoadRasterPicture(const std::string& path);
+
+// The most pixels a picture may have to be decoded at all.
+inline constexpr long long kMaxPicturePixels = 250'000'000;
+
+}  // namespace sorvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace sorvane {
+
+// Opens `path` (bytes, as the file system names it) for reading, only when
+// it is a regular file. Never blocks on a FIFO or a device, and the
+// descriptor is not inherited by programs started later. Returns the
+// descriptor, which the caller closes, or -1.
+[[nodiscard]] int openRegularFile(const std::string& path);
+
+// The file test of the display: whether `path` names a regular file (after
+// following symbolic links) that can be opened for reading.
+[[nodiscard]] bool regularFileExists(const std::string& path);
+
+}  // namespace sorvane

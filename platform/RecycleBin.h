@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace sorvane::platform {
+
+// What became of one item handed to the trash.
+struct TrashResult {
+    int code = 0;        // 0: moved; anything else: it stayed where it was
+    std::string reason;  // why it stayed, readable text (UTF-8); empty when moved
+};
+
+// The desktop's trash, from which the user can restore what went there.
+class RecycleBin {
+public:
+    virtual ~RecycleBin() = default;
+
+    // Moves the file or folder (with everything in it) at `path` (bytes,
+    // without a trailing delimiter) to the trash, asking nothing. A symbolic
+    // link goes as the link. An item that cannot go to a trash stays on the
+    // disk untouched: it is never deleted instead.
+    virtual TrashResult moveToTrash(const std::string& path) = 0;
+};
+
+// The running system's trash.
+[[nodiscard]] RecycleBin& nativeRecycleBin();
+
+}  // namespace sorvane::platform

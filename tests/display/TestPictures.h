@@ -1,0 +1,117 @@
+#pragma once
+
+// Pictures written for the display tests, as bytes in the chosen format.
+
+#include <string>
+#include <vector>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+
+namespace sorvane::test {
+
+inline QImage solidImage(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+inline std::string encodeImage(const QImage& image, const char* format, int quality = 95) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (!writer.write(image)) return {};
+    return bytes.toStdString();
+}
+
+// A JPEG that records EXIF orientation `orientation` (6: the stored picture
+// is to be turned a quarter clockwise): an APP1 segment spliced in right
+// after the start-of-image marker.
+inline std::string withExifOrientation(const std::string& jpeg, int orientation) {
+    // "Exif\0\0", then a big-endian TIFF header and one IFD with one entry:
+    // tag 0x0112 (Orientation), type SHORT, count 1, the value.
+    const unsigned char app1[] = {
+        0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0x00, 0x00,
+        'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,
+        0x00, 0x01,
+        0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01,
+        0x00, static_cast<unsigned char>(orientation), 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00,
+    };
+    return jpeg.substr(0, 2) + std::string(reinterpret_cast<const char*>(app1), sizeof app1) + jpeg.substr(2);
+}
+
+// A PNG whose header claims `width` x `height` pixels, with no picture data
+// behind it: what a decompression bomb shows before it is decoded.
+inline std::string pngClaimingSize(unsigned width, unsigned height) {
+    auto be32 = [](unsigned v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& typeAndData) {
+        unsigned crc = 0xFFFFFFFFU;
+        for (unsigned char byte : typeAndData) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+        return be32(static_cast<unsigned>(typeAndData.size() - 4)) + typeAndData + be32(~crc);
+    };
+    return std::string("\x89PNG\r\n\x1A\n", 8) +
+           chunk("IHDR" + be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5)) + chunk("IDAT") +
+           chunk("IEND");
+}
+
+// Qt writes no GIF, so one is put together here: `width` x `height` pixels,
+// the left half red and the right half blue. The LZW stream sends each pixel
+// as a literal code and a clear code after every two, so the code width
+// stays at 3 bits.
+inline std::string gifOfHalves(int width, int height) {
+    auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    std::string gif = "GIF89a" + le16(width) + le16(height);
+    gif += std::string("\x91\x00\x00", 3);                          // 4-colour global table
+    gif += std::string("\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF\x00\x00\x00", 12);  // red, blue, white, black
+    gif += "\x2C" + le16(0) + le16(0) + le16(width) + le16(height) + std::string(1, '\0');
+    gif += '\x02';  // minimum code size
+
+    std::vector<int> codes;
+    int sinceClear = 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (sinceClear == 2) {
+                codes.push_back(4);
+                sinceClear = 0;
+            }
+            codes.push_back(x < width / 2 ? 0 : 1);
+            ++sinceClear;
+        }
+    }
+    codes.push_back(5);  // end of information
+
+    std::string packed;
+    unsigned bits = 0;
+    int count = 0;
+    for (int code : codes) {
+        bits |= static_cast<unsigned>(code) << count;
+        count += 3;
+        while (count >= 8) {
+            packed += static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count > 0) packed += static_cast<char>(bits & 0xFF);
+    for (std::size_t at = 0; at < packed.size(); at += 255) {
+        const std::string block = packed.substr(at, 255);
+        gif += static_cast<char>(block.size());
+        gif += block;
+    }
+    gif += std::string("\x00\x3B", 2);
+    return gif;
+}
+
+}  // namespace sorvane::test

@@ -1,0 +1,293 @@
+// The real Qt message boxes on the offscreen platform, driven by keys.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "platform/MessagePrompt.h"
+#include "platform/qt/QtMessagePrompt.h"
+
+namespace sorvane::platform {
+namespace {
+
+// Runs `act` on the message box as soon as it is open, inside the box's own
+// event loop. `act` must leave the box answered, or the test hangs.
+void whenBoxOpens(std::function<void(QMessageBox&)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*box);
+    });
+    poll->start();
+}
+
+// The key goes where a real key press would: to the control with the focus.
+void press(QMessageBox& box, Qt::Key key) {
+    QWidget* target = box.focusWidget() != nullptr ? box.focusWidget() : &box;
+    QTest::keyClick(target, key);
+}
+
+// As the window manager's close button does it: through the native window.
+void closeFromTitleBar(QMessageBox& box) { box.windowHandle()->close(); }
+
+struct BoxLook {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton focusedButton = QMessageBox::NoButton;
+    bool staysOnTop = false;
+    bool applicationModal = false;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+BoxLook lookOf(QMessageBox& box) {
+    BoxLook look;
+    look.caption = box.windowTitle();
+    look.text = box.text();
+    look.icon = box.icon();
+    look.buttons = box.standardButtons();
+    if (box.defaultButton() != nullptr) look.defaultButton = box.standardButton(box.defaultButton());
+    if (auto* button = qobject_cast<QAbstractButton*>(box.focusWidget()))
+        look.focusedButton = box.standardButton(button);
+    look.staysOnTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    look.applicationModal = box.windowModality() == Qt::ApplicationModal;
+    look.format = box.textFormat();
+    return look;
+}
+
+class QtMessagePromptTest : public ::testing::Test {
+protected:
+    QtMessagePrompt prompt;
+};
+
+struct LookCase {
+    const char* label;
+    std::string text;
+    unsigned flags;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+    int answerToReturn;
+};
+
+void PrintTo(const LookCase& c, std::ostream* out) { *out << c.label; }
+
+class BoxLookTest : public QtMessagePromptTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(BoxLookTest, ShowsTextCaptionIconAndButtons) {
+    const LookCase& c = GetParam();
+    BoxLook look;
+    whenBoxOpens([&](QMessageBox& box) {
+        look = lookOf(box);
+        press(box, Qt::Key_Return);
+    });
+    const int answer = prompt.TopMessageBox(c.text, "キャプション", c.flags);
+
+    EXPECT_EQ(answer, c.answerToReturn);
+    EXPECT_EQ(look.caption, QStringLiteral("キャプション"));
+    EXPECT_EQ(look.text, QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size())));
+    EXPECT_EQ(look.icon, c.icon);
+    EXPECT_EQ(look.buttons, c.buttons);
+    EXPECT_EQ(look.defaultButton, c.defaultButton);
+    EXPECT_EQ(look.focusedButton, c.defaultButton);
+    EXPECT_TRUE(look.staysOnTop);
+    EXPECT_TRUE(look.applicationModal);
+    // A file name that looks like markup is shown as it stands.
+    EXPECT_EQ(look.format, Qt::PlainText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, BoxLookTest,
+    ::testing::Values(
+        LookCase{"confirmation", "\"sample.jpg\"をゴミ箱に移しますか？", MB_YESNO | MB_ICONQUESTION,
+                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, IDYES},
+        LookCase{"refusal", "サブフォルダがあるフォルダは事故が怖いので消しません。", MB_ICONINFORMATION,
+                 QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        LookCase{"failure", "\"<b>x</b>.jpg\"をゴミ箱に移せませんでした。\nreason", MB_ICONERROR | MB_OK,
+                 QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        LookCase{"bytes_not_utf8", "caf\xe9.jpg", MB_OK | MB_ICONINFORMATION, QMessageBox::Information,
+                 QMessageBox::Ok, QMessageBox::Ok, IDOK}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+// What the user does to an open box, and whether it is still open after
+// each step that must not answer it.
+struct AnswerCase {
+    const char* label;
+    unsigned flags;
+    std::function<void(QMessageBox&, std::vector<bool>&)> act;
+    int answer;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.label; }
+
+class AnswerTest : public QtMessagePromptTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AnswerTest, AnswersAsWindowsMessageBoxesDo) {
+    const AnswerCase& c = GetParam();
+    std::vector<bool> stillOpen;
+    whenBoxOpens([&](QMessageBox& box) { c.act(box, stillOpen); });
+    const int answer = prompt.TopMessageBox("question", "caption", c.flags);
+
+    EXPECT_EQ(answer, c.answer);
+    for (std::size_t i = 0; i < stillOpen.size(); ++i) EXPECT_TRUE(stillOpen[i]) << "closed after step " << i;
+}
+
+void noteOpen(QMessageBox& box, std::vector<bool>& stillOpen) {
+    QCoreApplication::processEvents();
+    stillOpen.push_back(box.isVisible() && QApplication::activeModalWidget() == &box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AnswerTest,
+    ::testing::Values(
+        AnswerCase{"YesNo_Return", MB_YESNO | MB_ICONQUESTION,
+                   [](QMessageBox& box, std::vector<bool>&) { press(box, Qt::Key_Return); }, IDYES},
+        AnswerCase{"YesNo_Enter", MB_YESNO | MB_ICONQUESTION,
+                   [](QMessageBox& box, std::vector<bool>&) { press(box, Qt::Key_Enter); }, IDYES},
+        AnswerCase{"YesNo_Space", MB_YESNO | MB_ICONQUESTION,
+                   [](QMessageBox& box, std::vector<bool>&) { press(box, Qt::Key_Space); }, IDYES},
+        AnswerCase{"YesNo_EscapeDoesNothing", MB_YESNO | MB_ICONQUESTION,
+                   [](QMessageBox& box, std::vector<bool>& open) {
+                       press(box, Qt::Key_Escape);
+                       QTest::keyClick(&box, Qt::Key_Escape);
+                       noteOpen(box, open);
+                       press(box, Qt::Key_Return);
+                   },
+                   IDYES},
+        AnswerCase{"YesNo_CloseButtonDoesNothing", MB_YESNO | MB_ICONQUESTION,
+                   [](QMessageBox& box, std::vector<bool>& open) {
+                       closeFromTitleBar(box);
+                       noteOpen(box, open);
+                       box.close();
+                       noteOpen(box, open);
+                       press(box, Qt::Key_Space);
+                   },
+                   IDYES},
+        AnswerCase{"YesNo_No", MB_YESNO | MB_ICONQUESTION,
+                   [](QMessageBox& box, std::vector<bool>&) { box.button(QMessageBox::No)->click(); }, IDNO},
+        AnswerCase{"YesNo_TabThenSpaceIsNo", MB_YESNO | MB_ICONQUESTION,
+                   [](QMessageBox& box, std::vector<bool>&) {
+                       press(box, Qt::Key_Tab);
+                       press(box, Qt::Key_Space);
+                   },
+                   IDNO},
+        AnswerCase{"Ok_Escape", MB_OK | MB_ICONINFORMATION,
+                   [](QMessageBox& box, std::vector<bool>&) { press(box, Qt::Key_Escape); }, IDOK},
+        AnswerCase{"Ok_CloseButton", MB_OK | MB_ICONERROR,
+                   [](QMessageBox& box, std::vector<bool>&) { closeFromTitleBar(box); }, IDOK}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+// Records the focus events a control gets.
+class FocusLog : public QObject {
+public:
+    explicit FocusLog(QWidget* watched) { watched->installEventFilter(this); }
+    std::vector<Qt::FocusReason> reasons;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            reasons.push_back(static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
+};
+
+// Two program windows, as the main window and the always-on-top viewer.
+class WindowsTest : public QtMessagePromptTest {
+protected:
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&main);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        main.show();
+        viewer.setWindowFlag(Qt::WindowStaysOnTopHint);
+        viewer.resize(200, 100);
+    }
+
+    void activate(QWidget& window) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget main;
+    QLineEdit* first = new QLineEdit(&main);
+    QLineEdit* second = new QLineEdit(&main);
+    QWidget viewer;
+};
+
+TEST_F(WindowsTest, FocusGoesBackToTheControlThatHadItAsOnReactivation) {
+    activate(main);
+    second->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == second; }));
+    FocusLog secondLog(second);
+    FocusLog firstLog(first);
+
+    QPointer<QWidget> owner;
+    whenBoxOpens([&](QMessageBox& box) {
+        owner = box.parentWidget();
+        press(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompt.TopMessageBox("question", "caption", MB_YESNO | MB_ICONQUESTION), IDYES);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == second; }));
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(owner, &main);
+    EXPECT_TRUE(firstLog.reasons.empty());
+    for (Qt::FocusReason reason : secondLog.reasons) EXPECT_EQ(reason, Qt::ActiveWindowFocusReason);
+}
+
+TEST_F(WindowsTest, BoxOpensOverTheWindowActiveLastAndAboveIt) {
+    activate(main);
+    activate(viewer);
+
+    QPointer<QWidget> owner;
+    bool onTop = false;
+    whenBoxOpens([&](QMessageBox& box) {
+        owner = box.parentWidget();
+        onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        press(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompt.TopMessageBox("text", "caption", MB_ICONINFORMATION), IDOK);
+
+    EXPECT_EQ(owner, &viewer);
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &viewer; }));
+}
+
+TEST_F(WindowsTest, HiddenWindowIsNotBroughtBack) {
+    activate(viewer);
+    viewer.hide();
+    QPointer<QWidget> owner;
+    whenBoxOpens([&](QMessageBox& box) {
+        owner = box.parentWidget();
+        press(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompt.TopMessageBox("text", "caption", MB_ICONINFORMATION), IDOK);
+
+    EXPECT_NE(owner, &viewer);
+    EXPECT_FALSE(viewer.isVisible());
+}
+
+}  // namespace
+}  // namespace sorvane::platform
