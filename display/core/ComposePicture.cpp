@@ -18,7 +18,9 @@ void fillWhite(QPainter& painter, const QImage& buffer, QSize pane) {
     painter.fillRect(QRect(QPoint(0, 0), pane) & buffer.rect(), Qt::white);
 }
 
-QRect withinBuffer(const QImage& buffer, QSize picture) { return QRect(QPoint(0, 0), picture) & buffer.rect(); }
+QRect withinBuffer(const QImage& buffer, QSize picture) {
+    return QRect(QPoint(0, 0), picture) & buffer.rect();
+}
 
 // Draws `image`, decoded at the whole pixels that cover `size`, so that it
 // covers exactly the rectangle (0, 0, size): whole pixels as they are, and

@@ -83,7 +83,12 @@ TEST_F(PreviewPaintBoxTest, TransparentPartsShowWhite) {
 TEST_F(PreviewPaintBoxTest, PaintsWithinRepaintNow) {
     show(tree.writeFile("red.png", test::encodeImage(test::solidImage(10, 10, Qt::red), "png")));
     int asked = 0;
-    PreviewPaintBox counting([&] { ++asked; return CurrentPicture; }, QSize(640, 480));
+    PreviewPaintBox counting(
+        [&] {
+            ++asked;
+            return CurrentPicture;
+        },
+        QSize(640, 480));
     counting.resize(50, 50);
     counting.repaintNow();
     EXPECT_EQ(asked, 0) << "a hidden pane paints nothing";
@@ -139,7 +144,8 @@ TEST_F(PreviewPaintBoxTest, PaneBeyondTheBufferIsWhite) {
 }
 
 TEST_F(PreviewPaintBoxTest, PaintLeavesNoFileOpen) {
-    const std::string path = tree.writeFile("red.jpg", test::encodeImage(test::solidImage(800, 600, Qt::red), "jpeg"));
+    const std::string path =
+        tree.writeFile("red.jpg", test::encodeImage(test::solidImage(800, 600, Qt::red), "jpeg"));
     const int before = test::openDescriptorCount();
     show(path);
     EXPECT_TRUE(reddish(shown().pixel(5, 5)));
@@ -170,9 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PreviewStaysWhite,
     testing::Values(WhiteCase{"NoCurrentPicture", "", ""},
                     WhiteCase{"TextNamedJpg", "notes.jpg", "This is a text file, not a picture.\n"},
-                    WhiteCase{"Svg", "drawing.svg",
-                              "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
-                              "height=\"100\"><rect width=\"100\" height=\"100\" fill=\"red\"/></svg>\n"},
+                    WhiteCase{
+                        "Svg", "drawing.svg",
+                        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                        "height=\"100\"><rect width=\"100\" height=\"100\" fill=\"red\"/></svg>\n"},
                     WhiteCase{"DecompressionBomb", "bomb.png", test::pngClaimingSize(100000, 100000)}),
     [](const testing::TestParamInfo<WhiteCase>& param) { return std::string(param.param.name); });
 

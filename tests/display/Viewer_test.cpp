@@ -110,6 +110,18 @@ TEST_F(ViewerTest, PictureSizesThePaintBoxAndShowsAtItsOwnSize) {
     EXPECT_FALSE(scrollBox()->verticalScrollBar()->isVisible());
 }
 
+TEST_F(ViewerTest, SmallPictureTopLeftAndTheRestButtonFace) {
+    viewer.ShowPicture(picture("small.png", 40, 30));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    const QImage window = scrollBox()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(window.pixel(0, 0), kRed);
+    EXPECT_EQ(window.pixel(39, 29), kRed);
+    const QRgb buttonFace = viewer.palette().color(QPalette::Button).rgb();
+    EXPECT_EQ(window.pixel(45, 10), buttonFace);
+    EXPECT_EQ(window.pixel(10, 35), buttonFace);
+    EXPECT_EQ(window.pixel(window.width() - 1, window.height() - 1), buttonFace);
+}
+
 TEST_F(ViewerTest, LargePictureGetsScrollBars) {
     viewer.ShowPicture(picture("big.png", 900, 700));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
