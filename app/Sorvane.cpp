@@ -47,6 +47,7 @@ int main(int, char** argv) {
     if (!heldBack.isEmpty()) std::fputs(heldBack.toLocal8Bit().constData(), stderr);
 
     sorvane::TForm1 Form1;
+    Form1.CreateViewer();
     Form1.showMaximized();
     return QApplication::exec();
 }

@@ -6,11 +6,15 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "about/Info.h"
 #include "browser/PathRules.h"
 #include "display/PreviewPaintBox.h"
+#include "display/Viewer.h"
 #include "display/core/AssociatedProgram.h"
+#include "platform/Application.h"
 #include "platform/Collator.h"
 #include "platform/FileSystem.h"
+#include "platform/RecycleBin.h"
 #include "platform/SpecialFolders.h"
 #include "platform/qt/WaitCursor.h"
 #include "ui/MainFont.h"
@@ -42,7 +46,8 @@ QSize screenSize() {
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), ListFolder(new PathListBox), ListFile(new PathListBox),
       browser_(platform::nativeFileSystem(), platform::userCollator(), nativePathRules(), *ListFolder, *ListFile,
-               *this) {
+               *this),
+      trash_(browser_, prompt_, platform::nativeRecycleBin(), platform::ApplicationTitle()) {
     setWindowTitle(QStringLiteral("Form1"));
     buildMenu();
     buildPanes();
@@ -132,6 +137,10 @@ void TForm1::FormCreate() {
     browser_.Start(platform::GetSpecialFolder(platform::SpecialFolder::Personal));
 }
 
+void TForm1::CreateViewer() {
+    if (Form2 == nullptr) Form2 = new TForm2(this);
+}
+
 void TForm1::setCaption(const std::string& path) { setWindowTitle(QFile::decodeName(QByteArray::fromStdString(path))); }
 
 void TForm1::repaintPreview() { PaintBox->repaintNow(); }
@@ -176,14 +185,16 @@ void TForm1::focusList(PathListBox* list) {
     list->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::MenuTrashFolderClick() {}
+void TForm1::MenuTrashFolderClick() { trash_.MenuTrashFolderClick(); }
 
-void TForm1::MenuTrashFileClick() {}
+void TForm1::MenuTrashFileClick() { trash_.MenuTrashFileClick(); }
 
-void TForm1::MenuFullViewClick() {}
+void TForm1::MenuFullViewClick() {
+    if (Form2 != nullptr) Form2->ShowPicture(browser_.CurrentPicture());
+}
 
 void TForm1::MenuExecuteClick() { OpenInAssociatedProgram(browser_.CurrentPicture()); }
 
-void TForm1::MenuVersionClick() {}
+void TForm1::MenuVersionClick() { ShowAboutBox(); }
 
 }  // namespace sorvane

@@ -12,6 +12,8 @@
 
 #include "browser/Browser.h"
 #include "browser/BrowserView.h"
+#include "browser/TrashCommands.h"
+#include "platform/qt/QtMessagePrompt.h"
 #include "ui/FocusCue.h"
 #include "ui/Glyphs.h"
 #include "ui/PathListBox.h"
@@ -20,6 +22,7 @@ namespace sorvane {
 
 class PaneSplitter;
 class PreviewPaintBox;
+class TForm2;
 
 // The main window: the folder list, the file list and the preview side by
 // side under the menu bar, over an empty status bar. It wires the lists,
@@ -54,6 +57,11 @@ public:
     QAction* MenuExecute;
     QAction* MenuFullView;
 
+    // The full-size viewer, created hidden once the window itself is made;
+    // owned by the window.
+    TForm2* Form2 = nullptr;
+    void CreateViewer();
+
     [[nodiscard]] const Browser& browser() const { return browser_; }
 
     // BrowserView
@@ -87,6 +95,8 @@ private:
     void focusList(PathListBox* list);
 
     Browser browser_;
+    platform::QtMessagePrompt prompt_;
+    TrashCommands trash_;
     std::unique_ptr<FocusCue> folderCue_;
     std::unique_ptr<FocusCue> fileCue_;
     // The list whose focus cue shows; none before the first activation.

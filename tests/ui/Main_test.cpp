@@ -1,6 +1,8 @@
 #include "ui/Main.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -10,14 +12,18 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "display/PreviewPaintBox.h"
+#include "display/Viewer.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TrashHome.h"
 #include "ui/MenuShortcut.h"
 #include "ui/PaneSplitter.h"
 
@@ -28,18 +34,48 @@ const QColor kAqua(0, 255, 255);
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-// One home for the whole program, set before anything asks for the user's
-// folders: GLib keeps the configuration folder it found first. Each test
+// One home with its own trash for the whole program, set before anything
+// asks for the user's folders: GLib keeps what it found first. Each test
 // names its own Documents folder in the home's user-dirs.dirs.
-test::TempTree& testHome() {
-    static test::TempTree home;
-    return home;
+const std::string& configHome() {
+    static const std::string folder = [] {
+        test::TrashHome::instance();
+        return std::string(std::getenv("HOME")) + "/.config";
+    }();
+    return folder;
 }
 const bool homeIsSet = [] {
-    ::setenv("HOME", testHome().root().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", testHome().path(".config").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+    // No desktop application is known, so F1 starts nothing here.
+    const std::string noApplications = configHome() + "/../no-system-data";
+    std::filesystem::create_directories(noApplications);
+    ::setenv("XDG_DATA_DIRS", noApplications.c_str(), 1);
     return true;
 }();
+
+void nameDocumentsFolder(const std::string& documents) {
+    std::filesystem::create_directories(configHome());
+    std::ofstream(configHome() + "/user-dirs.dirs", std::ios::trunc) << "XDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
+}
+
+// Runs `act` on the message box as soon as it is open, inside the box's own
+// event loop. `act` must answer the box, or the test hangs.
+void whenBoxOpens(std::function<void(QMessageBox&)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*box);
+    });
+    poll->start();
+}
+
+void answer(QMessageBox& box, Qt::Key key) {
+    QTest::keyClick(box.focusWidget() != nullptr ? box.focusWidget() : &box, key);
+}
 
 // Counts the presses of one key that reach a widget (QTest presses the
 // modifier keys first).
@@ -65,7 +101,7 @@ protected:
     MainWindowTest() {
         EXPECT_TRUE(homeIsSet);
         documents = tree.makeFolder("Documents");
-        testHome().writeFile(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents + "\"\n");
+        nameDocumentsFolder(documents);
     }
 
     void makeStandardTree() {
@@ -76,7 +112,21 @@ protected:
         tree.writeFile("Documents/C/D/d.png", test::encodeImage(test::solidImage(20, 20, Qt::green), "png"));
     }
 
-    void start() { form = std::make_unique<TForm1>(); }
+    void start() {
+        form = std::make_unique<TForm1>();
+        form->CreateViewer();
+    }
+
+    void activate(QWidget* window) {
+        window->activateWindow();
+        ASSERT_TRUE(becomesActive(window));
+    }
+
+    // Qt counts the main window active while its viewer is; this asks for
+    // the window itself.
+    static bool becomesActive(QWidget* window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    }
 
     void startShown() {
         start();
@@ -328,25 +378,136 @@ TEST_F(MainWindowTest, ClickOnTheOtherListMovesTheFocusAndTheCues) {
     EXPECT_EQ(form->browser().CurrentPicture(), documents + "/A/y.png");
 }
 
-TEST_F(MainWindowTest, AnotherWindowOfTheProgramLeavesTheCuesAndTakesTheShortcuts) {
+TEST_F(MainWindowTest, ViewerLeavesTheCuesAndLeftOrRightActivateTheMainWindow) {
     makeStandardTree();
     startShown();
     press(Qt::Key_Tab);
-    QWidget other;
-    other.resize(200, 200);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(becomesActive(form->Form2));
+    EXPECT_EQ(form->Form2->ViewerPicture(), documents + "/A/x.png");
     EXPECT_EQ(cuesOf(*form), kFileFocused) << "deactivation changes no cue";
 
-    QSignalSpy trashFile(form->MenuTrashFile, &QAction::triggered);
-    QTest::keyClick(&other, Qt::Key_Delete);
-    EXPECT_EQ(trashFile.count(), 1) << "the focused list's trash command, from the other window";
-
-    QTest::keyClick(&other, Qt::Key_Left);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << "Left activates the main window";
+    press(Qt::Key_Left);
+    ASSERT_TRUE(becomesActive(form.get())) << "Left activates the main window";
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->ListFolder; }));
     EXPECT_EQ(cuesOf(*form), kFolderFocused);
+
+    activate(form->Form2);
+    press(Qt::Key_Right);
+    ASSERT_TRUE(becomesActive(form.get())) << "Right too";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->ListFile; }));
+    EXPECT_EQ(cuesOf(*form), kFileFocused);
+    EXPECT_TRUE(form->Form2->isVisible());
+}
+
+TEST_F(MainWindowTest, SpaceInTheViewerShowsTheCurrentPictureAgain) {
+    makeStandardTree();
+    startShown();
+    press(Qt::Key_Space);
+    ASSERT_TRUE(becomesActive(form->Form2));
+    activate(form.get());
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    activate(form->Form2);
+    EXPECT_EQ(form->Form2->ViewerPicture(), documents + "/A/x.png") << "the viewer does not follow the selection";
+    press(Qt::Key_Space);
+    EXPECT_EQ(form->Form2->ViewerPicture(), documents + "/A/y.png");
+    EXPECT_EQ(QApplication::activeWindow(), form->Form2) << "the viewer stays active";
+}
+
+struct ViewerKeyCase {
+    const char* name;
+    Qt::Key key;
+    QAction* TForm1::*item;
+};
+
+void PrintTo(const ViewerKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class ViewerKeyTest : public MainWindowTest, public testing::WithParamInterface<ViewerKeyCase> {};
+
+TEST_P(ViewerKeyTest, MenuKeysActWhileTheViewerIsActive) {
+    const ViewerKeyCase& c = GetParam();
+    makeStandardTree();
+    startShown();
+    press(Qt::Key_Space);
+    ASSERT_TRUE(becomesActive(form->Form2));
+    // Delete would ask; the command's own tests answer it.
+    QAction* item = form.get()->*c.item;
+    QSignalSpy triggered(item, &QAction::triggered);
+    if (c.key == Qt::Key_Delete) whenBoxOpens([](QMessageBox& box) { answer(box, Qt::Key_N); });
+    press(c.key);
+    EXPECT_EQ(triggered.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ViewerKeyTest,
+                         testing::Values(ViewerKeyCase{"Enter", Qt::Key_Return, &TForm1::MenuEnterFolder},
+                                         ViewerKeyCase{"Backspace", Qt::Key_Backspace, &TForm1::MenuLeaveFolder},
+                                         ViewerKeyCase{"Space", Qt::Key_Space, &TForm1::MenuFullView},
+                                         ViewerKeyCase{"F1", Qt::Key_F1, &TForm1::MenuExecute},
+                                         ViewerKeyCase{"Delete", Qt::Key_Delete, &TForm1::MenuTrashFolder}),
+                         [](const testing::TestParamInfo<ViewerKeyCase>& param) { return std::string(param.param.name); });
+
+TEST_F(MainWindowTest, DeleteInTheViewerMovesTheMainWindowsCurrentPicture) {
+    makeStandardTree();
+    startShown();
+    press(Qt::Key_Right);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(becomesActive(form->Form2));
+    const std::string shown = documents + "/A/x.png";
+    whenBoxOpens([](QMessageBox& box) { answer(box, Qt::Key_Return); });
+    press(Qt::Key_Delete);
+    EXPECT_FALSE(test::pathExists(shown));
+    EXPECT_EQ(test::TrashHome::instance().itemsFrom(shown).size(), 1U);
+    EXPECT_EQ(paths(*form->ListFile), std::vector<std::string>{documents + "/A/y.png"});
+    EXPECT_EQ(form->ListFile->selectedRow(), 0);
+    EXPECT_EQ(form->browser().CurrentPicture(), documents + "/A/y.png");
+}
+
+TEST_F(MainWindowTest, DeleteThenEnterMovesOnePictureAfterAnother) {
+    makeStandardTree();
+    startShown();
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    whenBoxOpens([](QMessageBox& box) { answer(box, Qt::Key_Return); });
+    press(Qt::Key_Delete);
+    EXPECT_EQ(paths(*form->ListFile), std::vector<std::string>{documents + "/A/x.png"});
+    EXPECT_EQ(form->ListFile->selectedRow(), 0) << "after the last row, the one before it";
+    EXPECT_EQ(preview().pixel(0, 0), kRed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->ListFile; }));
+    EXPECT_EQ(cuesOf(*form), kFileFocused) << "the box's coming and going changes no cue";
+}
+
+TEST_F(MainWindowTest, NoShortcutActsWhileAMessageBoxIsOpen) {
+    makeStandardTree();
+    startShown();
+    press(Qt::Key_Right);
+    QSignalSpy fullView(form->MenuFullView, &QAction::triggered);
+    QSignalSpy leave(form->MenuLeaveFolder, &QAction::triggered);
+    whenBoxOpens([&](QMessageBox& box) {
+        QTest::keyClick(form->ListFile, Qt::Key_Space);
+        QTest::keyClick(form->ListFile, Qt::Key_Backspace);
+        answer(box, Qt::Key_N);
+    });
+    press(Qt::Key_Delete);
+    EXPECT_EQ(fullView.count(), 0);
+    EXPECT_EQ(leave.count(), 0);
+    EXPECT_TRUE(test::pathExists(documents + "/A/x.png")) << "answered No";
+}
+
+TEST_F(MainWindowTest, FolderWithSubfolderIsRefused) {
+    makeStandardTree();
+    startShown();
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QString shownText;
+    whenBoxOpens([&](QMessageBox& box) {
+        shownText = box.text();
+        answer(box, Qt::Key_Return);
+    });
+    press(Qt::Key_Delete);
+    EXPECT_EQ(shownText, QStringLiteral("サブフォルダがあるフォルダは事故が怖いので消しません。"));
+    EXPECT_TRUE(test::pathExists(documents + "/C/D"));
+    EXPECT_EQ(form->ListFolder->rowCount(), 3);
 }
 
 struct NavigationCase {
@@ -420,6 +581,8 @@ TEST_P(ShortcutKeyTest, MenuKeysNeverReachTheList) {
     KeySpy spy(list, c.key.key());
     std::vector<std::unique_ptr<QSignalSpy>> triggered;
     for (QAction* action : actions()) triggered.push_back(std::make_unique<QSignalSpy>(action, &QAction::triggered));
+    // Delete asks first; No leaves everything as it was.
+    if (c.key.key() == Qt::Key_Delete && c.item != nullptr) whenBoxOpens([](QMessageBox& box) { answer(box, Qt::Key_N); });
 
     press(c.key.key(), c.key.keyboardModifiers());
 
