@@ -8,7 +8,8 @@ namespace sorvane {
 
 void ShowDefaultErrorReport(QWidget* parent, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(platform::ApplicationTitle()),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent);
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 

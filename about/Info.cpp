@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 #include "about/DefaultErrorReport.h"
@@ -65,14 +66,18 @@ QFont pixelFont(const QString& family, int pixels) {
     return font;
 }
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 void setAutoSizedText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
 }
 
-std::string versionString(std::string_view key) { return GetVersionInfoString(key, platform::ExecutablePath()); }
+std::string versionString(std::string_view key) {
+    return GetVersionInfoString(key, platform::ExecutablePath());
+}
 
 QPixmap applicationIconPixmap() {
     QIcon icon = QApplication::windowIcon();
@@ -89,9 +94,8 @@ void ShowAboutBox() {
 }
 
 TInfoForm::TInfoForm(QWidget* parent, SnapshotReader readSnapshot)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       readSnapshot_(std::move(readSnapshot)) {
     setObjectName(QStringLiteral("InfoForm"));
     setModal(true);
@@ -237,7 +241,8 @@ void TInfoForm::centreOnWorkArea() {
     if (screen == nullptr) return;
     QRect area = screen->availableGeometry();
     QRect outer = frameGeometry();
-    Point topLeft = CentredOnWorkArea(outer.width(), outer.height(), {area.left(), area.top(), area.width(), area.height()});
+    Point topLeft = CentredOnWorkArea(outer.width(), outer.height(),
+                                      {area.left(), area.top(), area.width(), area.height()});
     move(topLeft.x, topLeft.y);
 }
 
@@ -252,11 +257,14 @@ void TInfoForm::Timer1Timer() {
 
 void TInfoForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    if (!event->spontaneous()) FormShow();
 }
 
 void TInfoForm::FormShow() {
     if (parentWidget() != nullptr) SetTaskbarEntryHidden(parentWidget()->window(), true);
+    // The frame's size is known only once the window system has framed the
+    // window: centre again on the outer size.
+    centreOnWorkArea();
 }
 
 void TInfoForm::hideEvent(QHideEvent* event) {
@@ -286,12 +294,17 @@ bool TInfoForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return QDialog::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     auto* control = qobject_cast<QWidget*>(watched);
-    if (mouse->button() != Qt::LeftButton || control == nullptr || !control->rect().contains(mouse->position().toPoint()))
+    if (mouse->button() != Qt::LeftButton || control == nullptr ||
+        !control->rect().contains(mouse->position().toPoint()))
         return false;
-    if (watched == LblExeName) LblExeNameClick();
-    else if (watched == lblURL) lblURLClick();
-    else if (watched == Label1) Label1Click(watched);
-    else if (watched == lblMail) lblMailClick();
+    if (watched == LblExeName)
+        LblExeNameClick();
+    else if (watched == lblURL)
+        lblURLClick();
+    else if (watched == Label1)
+        Label1Click(watched);
+    else if (watched == lblMail)
+        lblMailClick();
     else if (watched == LblLaunchOnStartup || watched == LblLaunchOnDesktop || watched == LblLaunchOnSendTo)
         LblLaunchOnStartupClick(watched);
     else if (watched == LblOpenStartup || watched == LblOpenFolderIn || watched == LblOpenSendTo)
@@ -303,10 +316,13 @@ void TInfoForm::LblExeNameClick() { platform::ShowFileProperties(platform::Execu
 
 void TInfoForm::lblURLClick() { platform::ShellOpen(lblURL->text().toStdString()); }
 
-void TInfoForm::Label1Click(QObject* sender) { platform::ShellOpen(sender->property("hint").toString().toStdString()); }
+void TInfoForm::Label1Click(QObject* sender) {
+    platform::ShellOpen(sender->property("hint").toString().toStdString());
+}
 
 void TInfoForm::lblMailClick() {
-    platform::ShellOpen(MailLink(lblMail->text().toStdString(), ExecutableFileName(platform::ExecutablePath())));
+    platform::ShellOpen(
+        MailLink(lblMail->text().toStdString(), ExecutableFileName(platform::ExecutablePath())));
 }
 
 void TInfoForm::LblLaunchOnStartupClick(QObject* sender) {
@@ -322,9 +338,12 @@ void TInfoForm::LblLaunchOnStartupClick(QObject* sender) {
 }
 
 void TInfoForm::LblOpenStartupClick(QObject* sender) {
-    if (sender == LblOpenFolderIn) platform::ShellOpen(ExecutableFolder(platform::ExecutablePath()));
-    else if (sender == LblOpenStartup) platform::ShellOpen(platform::GetSpecialFolder(platform::SpecialFolder::Startup));
-    else platform::ShellOpen(platform::GetSpecialFolder(platform::SpecialFolder::SendTo));
+    if (sender == LblOpenFolderIn)
+        platform::ShellOpen(ExecutableFolder(platform::ExecutablePath()));
+    else if (sender == LblOpenStartup)
+        platform::ShellOpen(platform::GetSpecialFolder(platform::SpecialFolder::Startup));
+    else
+        platform::ShellOpen(platform::GetSpecialFolder(platform::SpecialFolder::SendTo));
 }
 
 }  // namespace sorvane

@@ -1,12 +1,11 @@
 #include "about/TaskbarEntry.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -15,7 +14,8 @@ namespace sorvane {
 namespace {
 
 xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     if (reply == nullptr) return XCB_ATOM_NONE;
     xcb_atom_t atom = reply->atom;
@@ -25,12 +25,7 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
 
 }  // namespace
 
-void SetTaskbarEntryHidden(QWidget* window, bool hidden) {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || window == nullptr || !window->isVisible()) return;
-    xcb_connection_t* connection = x11->connection();
-    // The offscreen platform offers the interface without a connection.
-    if (connection == nullptr) return;
+void RequestSkipTaskbar(xcb_connection_t* connection, std::uint32_t window, bool skip) {
     xcb_atom_t state = atomNamed(connection, "_NET_WM_STATE");
     xcb_atom_t skipTaskbar = atomNamed(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     const xcb_setup_t* setup = xcb_get_setup(connection);
@@ -42,15 +37,24 @@ void SetTaskbarEntryHidden(QWidget* window, bool hidden) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = static_cast<xcb_window_t>(window->winId());
+    message.window = window;
     message.type = state;
-    message.data.data32[0] = hidden ? 1 : 0;
+    message.data.data32[0] = skip ? 1 : 0;
     message.data.data32[1] = skipTaskbar;
     message.data.data32[3] = 1;
     xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+}
+
+void SetTaskbarEntryHidden(QWidget* window, bool hidden) {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || window == nullptr || !window->isVisible()) return;
+    // The offscreen platform offers the interface without a connection.
+    if (x11->connection() == nullptr) return;
+    RequestSkipTaskbar(x11->connection(), static_cast<std::uint32_t>(window->winId()), hidden);
 }
 
 }  // namespace sorvane

@@ -1,8 +1,12 @@
-// Stepping through a folder of 24-megapixel camera pictures: the time from
-// changing the current picture to a painted preview pane, beside the naive
-// path (full decode, then a smooth down-scale) and the JPEG decoder alone at
-// its smallest reduced size, which is near the limit of what any path can
-// do. Also the peak memory of the process while stepping.
+// Stepping through a folder of 24-megapixel camera pictures. The real main
+// window, on an offscreen screen sized so that its preview pane is about
+// 1500 x 1000, gets Down presses in its file list; each is timed from the
+// key press until it returns with the pane painted. Beside it, in the same
+// run: the preview pane alone at a chosen size and at 372 x 415, the naive
+// path (full decode, then a smooth down-scale) and the JPEG decoder alone
+// at its smallest reduced size, which is near the limit of any path; the
+// peak memory of the process while stepping; and the preview's quality
+// against the naive path.
 //
 //   preview_bench [files] [width height]   (defaults: 50 files, 1500 x 1000)
 
@@ -18,16 +22,21 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include "display/PreviewPaintBox.h"
+#include "display/core/ComposePicture.h"
 #include "display/core/FitRule.h"
+#include "ui/Main.h"
 
 namespace {
 
@@ -110,7 +119,8 @@ long statusKilobytes(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + std::char_traits<char>::length(field), nullptr, 10);
+        if (line.rfind(field, 0) == 0)
+            return std::strtol(line.c_str() + std::char_traits<char>::length(field), nullptr, 10);
     return -1;
 }
 
@@ -121,14 +131,78 @@ bool resetPeakMemory() {
     return static_cast<bool>(clearRefs.flush());
 }
 
+// Lets events run until `done` holds or five seconds have passed.
+bool waitFor(const std::function<bool()>& done) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!done() && Clock::now() < deadline) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Counts the paints that a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A key press and release where the program's focus is, as the window
+// system delivers them (menu shortcuts first).
+void pressKey(Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+struct WindowRun {
+    QSize pane;
+    double median = 0;
+    int steps = 0;
+    int unpainted = 0;  // presses that returned without a painted pane
+};
+
+// The main window starts in the Documents folder, whose one subfolder holds
+// the pictures; Right moves to the file list, then each Down selects the
+// next picture and paints it.
+WindowRun stepMainWindow(const std::vector<std::string>& paths) {
+    WindowRun run;
+    sorvane::TForm1 form;
+    form.showMaximized();
+    form.activateWindow();
+    if (!waitFor([] { return QApplication::focusWidget() != nullptr; })) return run;
+    pressKey(Qt::Key_Right);
+    if (!waitFor([&] { return QApplication::focusWidget() == form.ListFile; })) return run;
+    if (form.browser().CurrentPicture() != paths.front())
+        std::fprintf(stderr, "the first picture is not current\n");
+    run.pane = form.PaintBox->size();
+
+    PaintCounter counter(form.PaintBox);
+    std::vector<double> times;
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        const int before = counter.paints;
+        const auto start = Clock::now();
+        pressKey(Qt::Key_Down);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (counter.paints == before || form.browser().CurrentPicture() != paths[i]) ++run.unpainted;
+    }
+    run.steps = static_cast<int>(times.size());
+    if (!times.empty()) run.median = median(times);
+    return run;
+}
+
 double stepPreview(const std::vector<std::string>& paths, QSize pane) {
     std::string CurrentPicture;
     sorvane::PreviewPaintBox box([&] { return CurrentPicture; }, pane.expandedTo(QSize(1920, 1080)));
     box.resize(pane);
     box.show();
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while ((box.windowHandle() == nullptr || !box.windowHandle()->isExposed()) && Clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitFor([&] { return box.windowHandle() != nullptr && box.windowHandle()->isExposed(); });
     std::vector<double> times;
     for (const std::string& path : paths)
         times.push_back(millisecondsOf([&] {
@@ -149,7 +223,8 @@ double naivePath(const std::vector<std::string>& paths, QSize pane) {
         times.push_back(millisecondsOf([&] {
             QImageReader reader(QString::fromStdString(path));
             const QImage full = reader.read();
-            const QImage scaled = full.scaled(fittedSize(full.size(), pane), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage scaled =
+                full.scaled(fittedSize(full.size(), pane), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             if (scaled.isNull()) std::fprintf(stderr, "naive decode failed: %s\n", path.c_str());
         }));
     return median(times);
@@ -166,17 +241,79 @@ double smallestReducedDecode(const std::vector<std::string>& paths) {
     return median(times);
 }
 
+// How close two pictures of one size are, in dB over the three channels.
+double psnr(const QImage& a, const QImage& b) {
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int dr = qRed(p[x]) - qRed(q[x]), dg = qGreen(p[x]) - qGreen(q[x]),
+                      db = qBlue(p[x]) - qBlue(q[x]);
+            squares += dr * dr + dg * dg + db * db;
+        }
+    }
+    const double mean = squares / (3.0 * a.width() * a.height());
+    return mean == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+// The pane as the preview composes it, and the fast (nearest-pixel) scale,
+// each against the naive path's smooth scale of the same picture.
+void printQuality(const std::string& path, QSize pane) {
+    QImage composed(pane, QImage::Format_RGB32);
+    sorvane::composeFitted(composed, pane, path);
+    const QImage full =
+        QImageReader(QString::fromStdString(path)).read().convertToFormat(QImage::Format_RGB32);
+    const QSize fitted = fittedSize(full.size(), pane);
+    const QImage smooth = full.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage fast = full.scaled(fitted, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QRect drawn(QPoint(0, 0), fitted);
+    std::printf("  quality against the naive smooth scale: preview %.1f dB, nearest-pixel scale %.1f dB\n",
+                psnr(composed.copy(drawn), smooth), psnr(fast, smooth));
+}
+
+// A home of its own whose Documents folder is `documents`, and an offscreen
+// screen of `screen` pixels; both before the application starts, since Qt
+// and GLib read them once.
+void prepareEnvironment(const std::string& root, const std::string& documents, QSize screen) {
+    const std::string home = root + "/home";
+    ::mkdir(home.c_str(), 0700);
+    ::mkdir((home + "/.config").c_str(), 0700);
+    std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    const std::string config = root + "/screen.json";
+    std::ofstream(config) << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": )" << screen.width()
+                          << R"(, "height": )" << screen.height() << R"(, "logicalDpi": 96, "dpr": 1}]})";
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + config));
+}
+
+// The screen that leaves the maximised main window's preview pane about
+// `pane`: the two lists of 153 pixels and their splitters beside it, the
+// menu bar and the status bar above and below.
+QSize screenFor(QSize pane) { return pane + QSize(153 + 5 + 153 + 5 + 4, 41); }
+
+void printRow(const char* what, double milliseconds) {
+    std::printf("  %-44s %8.1f ms\n", what, milliseconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 50;
     const QSize pane = argc > 3 ? QSize(std::atoi(argv[2]), std::atoi(argv[3])) : QSize(1500, 1000);
 
-    char folderTemplate[] = "/tmp/sorvane-preview-bench-XXXXXX";
-    if (mkdtemp(folderTemplate) == nullptr) return 1;
-    const std::string folder = folderTemplate;
+    char rootTemplate[] = "/tmp/sorvane-preview-bench-XXXXXX";
+    if (mkdtemp(rootTemplate) == nullptr) return 1;
+    const std::string root = rootTemplate;
+    const std::string documents = root + "/Documents";
+    const std::string folder = documents + "/shots";
+    ::mkdir(documents.c_str(), 0700);
+    ::mkdir(folder.c_str(), 0700);
+    prepareEnvironment(root, documents, screenFor(pane));
+    QApplication app(argc, argv);
+
     std::printf("writing %d pictures of %d x %d at quality %d to %s\n", count, kWidth, kHeight, kQuality,
                 folder.c_str());
     std::vector<std::string> paths;
@@ -185,28 +322,48 @@ int main(int argc, char** argv) {
 
     const bool peakReset = resetPeakMemory();
     const long rssBefore = statusKilobytes("VmRSS:");
+    const WindowRun window = stepMainWindow(paths);
+    const long windowPeak = statusKilobytes("VmHWM:");
+
     std::vector<QSize> panes{pane};
     if (pane != QSize(372, 415)) panes.emplace_back(372, 415);
     std::vector<double> previews;
     for (QSize each : panes) previews.push_back(stepPreview(paths, each));
-    const long peak = statusKilobytes("VmHWM:");
     const double limit = smallestReducedDecode(paths);
+
+    std::printf("main window, preview pane %d x %d, %d Down presses, medians:\n", window.pane.width(),
+                window.pane.height(), window.steps);
+    if (window.unpainted > 0)
+        std::printf("  %d presses returned without painting the next picture\n", window.unpainted);
+    const double windowNaive = naivePath(paths, window.pane);
+    printRow("key press to painted pane", window.median);
+    printRow("naive: full decode + smooth scale", windowNaive);
+    printRow("JPEG decoder alone at 1/8 size", limit);
+    std::printf("  %-44s %8.2f   (target <= 0.60)\n", "window / naive", window.median / windowNaive);
+    std::printf("  %-44s %8.2f\n", "window / 1/8 decode", window.median / limit);
+    std::printf(
+        "peak memory while stepping through %d pictures in the window: %.1f MB (%s; %.1f MB before; "
+        "target < 200 MB)\n",
+        count, windowPeak / 1024.0,
+        peakReset ? "peak reset after writing" : "peak NOT reset, includes writing", rssBefore / 1024.0);
 
     for (std::size_t i = 0; i < panes.size(); ++i) {
         const double naive = naivePath(paths, panes[i]);
-        std::printf("pane %d x %d, %d pictures, medians:\n", panes[i].width(), panes[i].height(), count);
-        std::printf("  change of picture to painted pane  %8.1f ms\n", previews[i]);
-        std::printf("  naive: full decode + smooth scale  %8.1f ms\n", naive);
-        std::printf("  JPEG decoder alone at 1/8 size     %8.1f ms\n", limit);
-        std::printf("  preview / naive                    %8.2f   (target <= 0.60)\n", previews[i] / naive);
-        std::printf("  preview / 1/8 decode               %8.2f\n", previews[i] / limit);
+        std::printf("preview pane alone, %d x %d, %d pictures, medians:\n", panes[i].width(),
+                    panes[i].height(), count);
+        printRow("change of picture to painted pane", previews[i]);
+        printRow("naive: full decode + smooth scale", naive);
+        std::printf("  %-44s %8.2f   (target <= 0.60)\n", "preview / naive", previews[i] / naive);
+        std::printf("  %-44s %8.2f\n", "preview / 1/8 decode", previews[i] / limit);
+        printQuality(paths.front(), panes[i]);
     }
-    std::printf("peak memory while stepping: %.1f MB (%s; %.1f MB before stepping; target < 200 MB)\n",
-                peak / 1024.0, peakReset ? "peak reset after writing" : "peak NOT reset, includes writing",
-                rssBefore / 1024.0);
 
-    if (std::getenv("SORVANE_BENCH_KEEP") == nullptr)
+    if (std::getenv("SORVANE_BENCH_KEEP") == nullptr) {
         for (const std::string& path : paths) std::remove(path.c_str());
-    ::rmdir(folder.c_str());  // fails, harmlessly, when the pictures are kept
+        for (const std::string& leftover : {root + "/home/.config/user-dirs.dirs", root + "/screen.json"})
+            std::remove(leftover.c_str());
+        for (const std::string& emptied : {folder, documents, root + "/home/.config", root + "/home", root})
+            ::rmdir(emptied.c_str());
+    }
     return 0;
 }

@@ -67,7 +67,9 @@ public:
 
 class Yes final : public sorvane::platform::MessagePrompt {
 public:
-    int TopMessageBox(const std::string&, const std::string&, unsigned) override { return sorvane::platform::IDYES; }
+    int TopMessageBox(const std::string&, const std::string&, unsigned) override {
+        return sorvane::platform::IDYES;
+    }
 };
 
 void writeFiles(const fs::path& folder) {
@@ -87,7 +89,8 @@ double secondsSince(Clock::time_point start) {
 
 int main() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/sorvane-bench-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/sorvane-bench-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return 1;
     const fs::path root = pattern;
     // Before anything asks GLib where the home is.
@@ -126,10 +129,12 @@ int main() {
 
     std::printf("%d moves out of a folder of %d files\n", Moves, FilesPerFolder);
     std::printf("move alone:        %8.3f ms per picture\n", bare * 1000 / Moves);
-    std::printf("whole trash step:  %8.3f ms per picture (preview paint not included)\n", step * 1000 / Moves);
+    std::printf("whole trash step:  %8.3f ms per picture (preview paint not included)\n",
+                step * 1000 / Moves);
     std::printf("step / move:       %8.2f\n", step / bare);
     std::printf("per step: %.2f preview repaints, %.2f scans, %.2f list fills\n",
-                static_cast<double>(view.repaints) / Moves, static_cast<double>(view.scans - scansBefore) / Moves,
+                static_cast<double>(view.repaints) / Moves,
+                static_cast<double>(view.scans - scansBefore) / Moves,
                 static_cast<double>(files.fills - fillsBefore) / Moves);
 
     std::error_code ignored;

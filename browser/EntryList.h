@@ -32,6 +32,8 @@ public:
     bool add(std::string path, int flag = 0);
 
     [[nodiscard]] int count() const;
+    // An index outside the list gives an empty path and flag 0. The path
+    // returned stays valid until the list next changes.
     [[nodiscard]] const std::string& path(int index) const;
     [[nodiscard]] int flag(int index) const;
 

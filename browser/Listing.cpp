@@ -43,10 +43,10 @@ bool Listing::folderExists(const std::string& path) const {
 
 bool Listing::fileExists(const std::string& path) const {
     if (path.empty() || rules_.endsWithDelimiter(path)) return false;
-    const auto entry = fileSystem_.find(path);
+    const auto attributes = fileSystem_.attributes(path);
     // A system entry (FIFO, socket, device) is no file to open: reading one
     // can block for ever.
-    return entry && (entry->attributes & (AttributeDirectory | AttributeSystem)) == 0;
+    return attributes && (*attributes & (AttributeDirectory | AttributeSystem)) == 0;
 }
 
 bool Listing::HasSubFolder(const std::string& path) const {

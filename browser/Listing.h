@@ -21,7 +21,8 @@ public:
     [[nodiscard]] const platform::FileSystem& fileSystem() const { return fileSystem_; }
 
     // Fresh queries by full path. The empty path passes neither; a path
-    // ending with the delimiter is never a file.
+    // ending with the delimiter is never a file, nor is a system entry
+    // (FIFO, socket, device), which must never be opened.
     [[nodiscard]] bool folderExists(const std::string& path) const;
     [[nodiscard]] bool fileExists(const std::string& path) const;
 

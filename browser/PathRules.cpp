@@ -58,6 +58,8 @@ const PathRules& PathRules::windowsCodePage932() {
 }
 
 bool PathRules::endsWithDelimiter(std::string_view path) const {
+    // Without double-byte characters the last byte alone decides.
+    if (isLeadByte_ == nullptr) return !path.empty() && path.back() == delimiter_;
     const Separators found = findSeparators(path, delimiter_, driveSeparator_, isLeadByte_);
     return found.lastIsDelimiter && found.last + 1 == path.size();
 }

@@ -9,8 +9,11 @@
 
 namespace sorvane {
 
-PreviewPaintBox::PreviewPaintBox(std::function<std::string()> currentPicture, QSize bufferSize, QWidget* parent)
-    : QWidget(parent), currentPicture_(std::move(currentPicture)), PreviewBuffer(bufferSize, QImage::Format_RGB32) {
+PreviewPaintBox::PreviewPaintBox(std::function<std::string()> currentPicture, QSize bufferSize,
+                                 QWidget* parent)
+    : QWidget(parent),
+      currentPicture_(std::move(currentPicture)),
+      PreviewBuffer(bufferSize, QImage::Format_RGB32) {
     // Opaque: the paint covers every pixel, so nothing is erased beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);

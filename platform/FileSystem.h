@@ -30,7 +30,8 @@ public:
 
     // The attributes of the entry at `path` (with or without a trailing
     // delimiter), following symbolic links; nullopt when there is none or
-    // it cannot be queried.
+    // it cannot be queried. Queries by path see Hidden only by the name's
+    // leading '.': the folder's .hidden file is read by `enumerate`.
     [[nodiscard]] virtual std::optional<std::uint32_t> attributes(const std::string& path) const = 0;
 
     // The entry named exactly by `path`, following symbolic links; nullopt

@@ -9,8 +9,9 @@ namespace sorvane::platform {
 // target's folder. The folder is made if it is missing; an entry in the
 // desktop folder is marked executable, as desktops require to trust it.
 // The file is written whole or not at all. Throws std::runtime_error with
-// a text for the user when the entry cannot be written, or when the target
-// path is no UTF-8 text, which a desktop entry cannot hold.
+// a text for the user when the entry cannot be written, when the target is
+// no absolute path, or when it is no UTF-8 text, which a desktop entry
+// cannot hold.
 void CreateShortcut(const std::string& target, const std::string& folder, const std::string& name);
 
 // The Exec value that runs `program` with `argument`, each quoted and

@@ -55,22 +55,28 @@ NumberSeparators UserNumberSeparators() {
 std::string FormatBytes(std::uint8_t kind, std::int64_t value, const NumberSeparators& separators) {
     std::uint64_t size = magnitude(value);
     // The shown number in units of its last digit.
-    std::uint64_t shown = kind <= 1 ? size : kind == 2 ? roundedQuotient(size, Kilo) : roundedHundredthsOfMega(size);
+    std::uint64_t shown = kind <= 1   ? size
+                          : kind == 2 ? roundedQuotient(size, Kilo)
+                                      : roundedHundredthsOfMega(size);
     std::string number;
     if (kind <= 2) {
         number = grouped(shown, separators.thousands);
     } else {
-        std::string cents = std::to_string(shown % 100);
-        if (cents.size() < 2) cents.insert(0, "0");
+        const auto hundredths = static_cast<char>(shown % 100);
+        const std::string cents{static_cast<char>('0' + hundredths / 10), static_cast<char>('0' + hundredths % 10)};
         number = grouped(shown / 100, separators.thousands) + separators.decimal + cents;
     }
     // A negative value that rounds to zero shows no sign, as "#,##0" does.
     std::string text = (value < 0 && shown != 0 ? "-" : "") + number;
     switch (kind) {
-    case 0: return text;
-    case 1: return text + " B";
-    case 2: return text + " KB";
-    default: return text + " MB";
+        case 0:
+            return text;
+        case 1:
+            return text + " B";
+        case 2:
+            return text + " KB";
+        default:
+            return text + " MB";
     }
 }
 

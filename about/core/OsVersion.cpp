@@ -32,14 +32,14 @@ std::string windows95FamilyText(const OsVersionFacts& facts) {
     if (facts.major != 4) return "Unknown";
     char letter = servicePackLetter(facts);
     switch (facts.minor) {
-    case 0:
-        return std::string("Microsoft Windows 95 ") + (letter == 'C' || letter == 'B' ? "OSR2 " : "");
-    case 10:
-        return std::string("Microsoft Windows 98 ") + (letter == 'A' ? "SE " : "");
-    case 90:
-        return "Microsoft Windows Millennium Edition";
-    default:
-        return "Unknown";
+        case 0:
+            return std::string("Microsoft Windows 95 ") + (letter == 'C' || letter == 'B' ? "OSR2 " : "");
+        case 10:
+            return std::string("Microsoft Windows 98 ") + (letter == 'A' ? "SE " : "");
+        case 90:
+            return "Microsoft Windows Millennium Edition";
+        default:
+            return "Unknown";
     }
 }
 
@@ -80,9 +80,12 @@ std::string extendedEdition(const OsVersionFacts& facts) {
 std::string basicEdition(const OsVersionFacts& facts, const std::string& productTypeText) {
     std::string type = upperCase(productTypeText);
     std::string edition;
-    if (type == "WINNT") edition = "Workstation ";
-    else if (type == "LANMANNT") edition = "Server ";
-    else if (type == "SERVERNT") edition = "Advanced Server ";
+    if (type == "WINNT")
+        edition = "Workstation ";
+    else if (type == "LANMANNT")
+        edition = "Server ";
+    else if (type == "SERVERNT")
+        edition = "Advanced Server ";
     return edition + std::to_string(facts.major) + "." + std::to_string(facts.minor);
 }
 
@@ -119,27 +122,34 @@ bool NeedsHotfixFlag(const OsVersionFacts& facts) {
 std::string DetailedOsVersionText(const OsVersionFacts& facts) {
     if (facts.query == OsVersionQuery::None) return "Unknown";
     switch (facts.platformId) {
-    case 0:
-        return "Microsoft Win32s";
-    case 1:
-        return windows95FamilyText(facts);
-    case 2:
-        return ntFamilyText(facts);
-    default:
-        return "Unknown";
+        case 0:
+            return "Microsoft Win32s";
+        case 1:
+            return windows95FamilyText(facts);
+        case 2:
+            return ntFamilyText(facts);
+        default:
+            return "Unknown";
     }
 }
 
 std::string BasicOsVersionText(const OsVersionFacts& facts) {
     std::string platform;
     switch (facts.platformId) {
-    case 0: platform = "Windows 3.1"; break;
-    case 1: platform = "Windows 95"; break;
-    case 2: platform = "Windows NT"; break;
-    default: break;
+        case 0:
+            platform = "Windows 3.1";
+            break;
+        case 1:
+            platform = "Windows 95";
+            break;
+        case 2:
+            platform = "Windows NT";
+            break;
+        default:
+            break;
     }
-    return platform + " Version " + signedDecimal(facts.major) + "." + signedDecimal(facts.minor) + " (Build " +
-           signedDecimal(facts.build) + " : " + facts.servicePack + ")";
+    return platform + " Version " + signedDecimal(facts.major) + "." + signedDecimal(facts.minor) +
+           " (Build " + signedDecimal(facts.build) + " : " + facts.servicePack + ")";
 }
 
 std::string GetOSVersionText(const OsVersionSource& source) {

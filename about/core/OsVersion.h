@@ -18,11 +18,11 @@ struct OsVersionFacts {
     std::uint32_t major = 0;
     std::uint32_t minor = 0;
     std::uint32_t build = 0;
-    std::string servicePack;  // e.g. "Service Pack 6", may be empty
-    std::uint16_t suiteMask = 0;  // extended record only
+    std::string servicePack;       // e.g. "Service Pack 6", may be empty
+    std::uint16_t suiteMask = 0;   // extended record only
     std::uint8_t productType = 0;  // extended record only: 1 workstation, 2 domain controller, 3 server
     std::optional<std::string> productTypeText;  // registry "ProductType", absent when unreadable
-    bool hotfixPresent = false;  // registry key Hotfix\Q246009 opens
+    bool hotfixPresent = false;                  // registry key Hotfix\Q246009 opens
 };
 
 // Whether a filler must read the registry's product-type text, and the

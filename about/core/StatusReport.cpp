@@ -34,7 +34,8 @@ StatusReportLines ReportLinesOf(const platform::StatusSnapshot& s, const NumberS
     lines.workingSetSize = pair("Memory Usage:", s.workingSetSize, "; Peak:", s.peakWorkingSetSize);
     lines.pageFaultCount = "Page Fault:" + FormatBytes(0, asSigned(s.pageFaultCount), separators);
     lines.pagefileUsage = pair("Pagefile Usage:", s.pagefileUsage, "; Peak:", s.peakPagefileUsage);
-    lines.pagedPoolUsage = pair("Paged Pool Usage:", s.quotaPagedPoolUsage, "; Peak:", s.quotaPeakPagedPoolUsage);
+    lines.pagedPoolUsage =
+        pair("Paged Pool Usage:", s.quotaPagedPoolUsage, "; Peak:", s.quotaPeakPagedPoolUsage);
     lines.nonPagedPoolUsage =
         pair("NonPaged Pool Usage:", s.quotaNonPagedPoolUsage, "; Peak:", s.quotaPeakNonPagedPoolUsage);
     lines.processTime = "Kernel:" + FormatSeconds(wholeSeconds(s.kernelTime)) +

@@ -21,9 +21,11 @@ constexpr std::uint64_t MaxSectionCount = 1U << 16;
 class ReadOnlyFile {
 public:
     // O_NONBLOCK so that a FIFO given as the path cannot hang the open.
-    explicit ReadOnlyFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    explicit ReadOnlyFile(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
         struct stat st {};
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<std::uint64_t>(st.st_size);
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
+            size_ = static_cast<std::uint64_t>(st.st_size);
     }
     ~ReadOnlyFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -58,7 +60,8 @@ private:
 template <typename Header, typename SectionHeader>
 std::optional<std::string> versionSection(const ReadOnlyFile& file) {
     Header header{};
-    if (!file.read(0, header) || header.e_shoff == 0 || header.e_shentsize != sizeof(SectionHeader)) return {};
+    if (!file.read(0, header) || header.e_shoff == 0 || header.e_shentsize != sizeof(SectionHeader))
+        return {};
     auto sectionAt = [&](std::uint64_t index, SectionHeader& section) {
         return file.read(header.e_shoff + index * sizeof(SectionHeader), section);
     };
@@ -77,7 +80,8 @@ std::optional<std::string> versionSection(const ReadOnlyFile& file) {
         if (section.sh_name >= names.sh_size || names.sh_size - section.sh_name < name.size() ||
             !file.read(names.sh_offset + section.sh_name, name.data(), name.size()))
             continue;
-        if (std::string_view(name.data(), VersionSectionName.size()) != VersionSectionName || name.back() != '\0')
+        if (std::string_view(name.data(), VersionSectionName.size()) != VersionSectionName ||
+            name.back() != '\0')
             continue;
         if (section.sh_size > MaxSectionSize) return {};
         std::string content(section.sh_size, '\0');
@@ -90,7 +94,8 @@ std::optional<std::string> versionSection(const ReadOnlyFile& file) {
 std::optional<std::string> versionSectionOf(const std::string& path) {
     ReadOnlyFile file(path);
     std::array<unsigned char, EI_NIDENT> ident{};
-    if (!file.read(0, ident.data(), ident.size()) || std::memcmp(ident.data(), ELFMAG, SELFMAG) != 0) return {};
+    if (!file.read(0, ident.data(), ident.size()) || std::memcmp(ident.data(), ELFMAG, SELFMAG) != 0)
+        return {};
     // Only files in this machine's byte order carry strings this build wrote.
     constexpr unsigned char nativeOrder =
         std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;

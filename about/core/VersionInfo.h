@@ -8,9 +8,9 @@ namespace sorvane {
 
 // The version-resource key names the program knows, in their fixed order.
 inline constexpr std::array<std::string_view, 14> VersionKeys = {
-    "Comments",     "CompanyName",    "FileDescription",    "FileVersion",      "InternalName",
-    "LegalCopyright", "LegalTrademarks", "OriginalFilename", "PrivateBuild",     "ProductName",
-    "ProductVersion", "SpecialBuild",   "DeveropEnvironment", "Thanks",
+    "Comments",       "CompanyName",     "FileDescription",    "FileVersion",  "InternalName",
+    "LegalCopyright", "LegalTrademarks", "OriginalFilename",   "PrivateBuild", "ProductName",
+    "ProductVersion", "SpecialBuild",    "DeveropEnvironment", "Thanks",
 };
 
 // The executable's section that holds its version strings, and the layout

@@ -57,7 +57,8 @@ PictureFormat sniffPictureFormat(QByteArrayView head) {
     head = head.first(std::min(head.size(), kSniffBytes));
     if (startsWith(head, "\xFF\xD8\xFF")) return {PictureKind::Raster, "jpeg", "image/jpeg"};
     if (startsWith(head, "\x89PNG\r\n\x1A\n")) return {PictureKind::Raster, "png", "image/png"};
-    if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a")) return {PictureKind::Raster, "gif", "image/gif"};
+    if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a"))
+        return {PictureKind::Raster, "gif", "image/gif"};
     if (isBmp(head)) return {PictureKind::Raster, "bmp", "image/bmp"};
     if (isWebP(head)) return {PictureKind::Raster, "webp", "image/webp"};
     if (startsWith(head, QByteArrayView("II*\0", 4)) || startsWith(head, QByteArrayView("MM\0*", 4)))

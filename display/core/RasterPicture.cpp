@@ -85,7 +85,8 @@ QImage RasterPicture::decodeRegion(QRect region) const {
     if (region.isEmpty()) return {};
     auto reader = file_->reader();
     if (region != QRect(QPoint(0, 0), size_)) {
-        const QTransform storedFromUpright = uprightFromStored(file_->transformation, file_->storedSize).inverted();
+        const QTransform storedFromUpright =
+            uprightFromStored(file_->transformation, file_->storedSize).inverted();
         reader->setClipRect(storedFromUpright.mapRect(QRectF(region)).toAlignedRect() &
                             QRect(QPoint(0, 0), file_->storedSize));
     }

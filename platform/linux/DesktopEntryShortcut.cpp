@@ -68,18 +68,23 @@ std::string DesktopEntryExec(const std::string& program, const std::string& argu
 }
 
 void CreateShortcut(const std::string& target, const std::string& folder, const std::string& name) {
+    if (target.empty() || target.front() != '/')
+        throw std::runtime_error("The program's own path is unknown, so no shortcut to it can be written.");
     if (!g_utf8_validate(target.data(), static_cast<gssize>(target.size()), nullptr) ||
         target.find('\0') != std::string::npos)
-        throw std::runtime_error("The path " + std::string(OwnedText(g_filename_display_name(target.c_str())).get()) +
+        throw std::runtime_error("The path " +
+                                 std::string(OwnedText(g_filename_display_name(target.c_str())).get()) +
                                  " cannot be written into a desktop entry: it is not UTF-8 text.");
 
     std::unique_ptr<GKeyFile, KeyFileDeleter> entry(g_key_file_new());
     const char* group = G_KEY_FILE_DESKTOP_GROUP;
     OwnedText displayName(g_filename_display_name(name.c_str()));
     // set_string escapes the values as key files require (\\, \n, \t, \r, \s).
-    g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_TYPE, G_KEY_FILE_DESKTOP_TYPE_APPLICATION);
+    g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_TYPE,
+                          G_KEY_FILE_DESKTOP_TYPE_APPLICATION);
     g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_NAME, displayName.get());
-    g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_EXEC, DesktopEntryExec(target, "/starup").c_str());
+    g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_EXEC,
+                          DesktopEntryExec(target, "/starup").c_str());
     g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_PATH, folderPart(target).c_str());
     g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_ICON, "sorvane");
     gsize length = 0;
@@ -89,16 +94,16 @@ void CreateShortcut(const std::string& target, const std::string& folder, const 
     if (g_mkdir_with_parents(directory.c_str(), 0700) != 0) {
         int code = errno;
         throw std::runtime_error("Cannot make the folder " +
-                                 std::string(OwnedText(g_filename_display_name(directory.c_str())).get()) + ": " +
-                                 g_strerror(code));
+                                 std::string(OwnedText(g_filename_display_name(directory.c_str())).get()) +
+                                 ": " + g_strerror(code));
     }
     std::string path = directory + "/" + name + ".desktop";
     int mode = sameFolder(directory, GetSpecialFolder(SpecialFolder::Desktop)) ? 0755 : 0644;
     // Written to a temporary file and renamed over the entry: all or nothing.
     GError* error = nullptr;
     if (!g_file_set_contents_full(path.c_str(), content.get(), static_cast<gssize>(length),
-                                  static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT),
-                                  mode, &error))
+                                  static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT), mode,
+                                  &error))
         fail(error);
 }
 

@@ -31,8 +31,8 @@ void ShowFileProperties(const std::string& path) {
         // and nothing is shown when none answers.
         g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                "org.freedesktop.FileManager1", "ShowItemProperties",
-                               g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-                               nullptr, nullptr);
+                               g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+                               nullptr, nullptr, nullptr);
         g_dbus_connection_flush_sync(bus, nullptr, nullptr);
         g_dbus_connection_close_sync(bus, nullptr, nullptr);
         g_object_unref(bus);

@@ -1,48 +1,62 @@
 #include "platform/linux/IcuCollator.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
-#include <vector>
 
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
+#include <unicode/uset.h>
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
 namespace sorvane::platform {
 
 namespace {
 
 constexpr UChar32 kReplacementCharacter = 0xFFFD;
+constexpr std::size_t kLongestText = INT32_MAX / 4;
 
-std::u16string fromUtf8(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(INT32_MAX / 2)) text = text.substr(0, INT32_MAX / 2);
-    const auto length = static_cast<int32_t>(text.size());
-    // UTF-16 never needs more units than UTF-8 has bytes, replacement included.
-    std::u16string result(text.size(), u'\0');
-    int32_t written = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(result.data(), length, &written, text.data(), length, kReplacementCharacter, nullptr,
-                         &status);
-    if (U_FAILURE(status)) return {};
-    result.resize(static_cast<std::size_t>(written));
-    return result;
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::u16string foldCase(const std::u16string& text) {
-    // Folding can lengthen text (ß becomes ss); ask for the size when short.
-    std::u16string result(text.size() + 16, u'\0');
+// `text` as case-folded UTF-16 into `out`, each ill-formed UTF-8 sequence
+// read as U+FFFD.
+void foldedUtf16(std::string_view text, std::u16string& out) {
+    text = text.substr(0, std::min(text.size(), kLongestText));
+    if (isAscii(text)) {
+        // Case folding of ASCII is lowering A-Z; most names need no more.
+        out.resize(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            out[i] = static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        return;
+    }
+    thread_local std::u16string utf16;
+    // UTF-16 never needs more units than UTF-8 has bytes, replacement included.
+    utf16.resize(text.size());
+    int32_t written = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &written, text.data(),
+                         static_cast<int32_t>(text.size()), kReplacementCharacter, nullptr, &status);
+    utf16.resize(U_SUCCESS(status) ? static_cast<std::size_t>(written) : 0);
+    // Folding can lengthen text (ß becomes ss); a short buffer is grown once.
+    out.resize(utf16.size() + utf16.size() / 2 + 4);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t length = u_strFoldCase(result.data(), static_cast<int32_t>(result.size()), text.data(),
-                                             static_cast<int32_t>(text.size()), U_FOLD_CASE_DEFAULT, &status);
+        status = U_ZERO_ERROR;
+        const int32_t length = u_strFoldCase(out.data(), static_cast<int32_t>(out.size()), utf16.data(),
+                                             static_cast<int32_t>(utf16.size()), U_FOLD_CASE_DEFAULT, &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
-            result.assign(static_cast<std::size_t>(length), u'\0');
+            out.resize(static_cast<std::size_t>(length));
             continue;
         }
-        if (U_FAILURE(status)) return text;
-        result.resize(static_cast<std::size_t>(length));
-        return result;
+        if (U_FAILURE(status)) break;
+        out.resize(static_cast<std::size_t>(length));
+        return;
     }
-    return text;
+    out = utf16;
 }
 
 }  // namespace
@@ -61,35 +75,84 @@ IcuCollator::IcuCollator(const char* locale) {
     // identical one. The identical level decides ties only, so the locale's
     // order stands; texts compare equal when their folded forms are the same.
     ucol_setStrength(collator_, UCOL_IDENTICAL);
+
+    // With secondary differences read backwards, a shared beginning of two
+    // texts can still decide their order, so they are never split.
+    if (ucol_getAttribute(collator_, UCOL_FRENCH_COLLATION, &status) == UCOL_ON || U_FAILURE(status)) return;
+    unsafe_ = uset_openEmpty();
+    ucol_getUnsafeSet(collator_, unsafe_, &status);
+    if (U_FAILURE(status)) {
+        uset_close(unsafe_);
+        unsafe_ = nullptr;
+    }
 }
 
-IcuCollator::~IcuCollator() { ucol_close(collator_); }
+IcuCollator::~IcuCollator() {
+    if (unsafe_ != nullptr) uset_close(unsafe_);
+    ucol_close(collator_);
+}
 
 std::string IcuCollator::sortKey(std::string_view text) const {
-    const std::u16string folded = foldCase(fromUtf8(text));
+    std::string key;
+    appendSortKey(text, key);
+    return key;
+}
+
+void IcuCollator::appendSortKey(std::string_view text, std::string& keys) const {
+    // Scratch space kept between calls: a scan makes one key per entry.
+    thread_local std::u16string folded;
+    thread_local std::array<uint8_t, 512> shortKey;
+    foldedUtf16(text, folded);
     if (collator_ == nullptr) {
         // Without ICU's tables, code-unit order of the folded text still
         // ignores case; big-endian bytes keep that order.
-        std::string key;
-        key.reserve(folded.size() * 2);
         for (char16_t unit : folded) {
-            key += static_cast<char>(unit >> 8);
-            key += static_cast<char>(unit & 0xFF);
+            keys += static_cast<char>(unit >> 8);
+            keys += static_cast<char>(unit & 0xFF);
         }
-        return key;
+        return;
     }
     const auto length = static_cast<int32_t>(folded.size());
-    std::string key(folded.size() * 4 + 16, '\0');
-    auto* buffer = reinterpret_cast<uint8_t*>(key.data());
-    int32_t needed = ucol_getSortKey(collator_, folded.data(), length, buffer, static_cast<int32_t>(key.size()));
-    if (needed > static_cast<int32_t>(key.size())) {
-        key.assign(static_cast<std::size_t>(needed), '\0');
-        buffer = reinterpret_cast<uint8_t*>(key.data());
-        needed = ucol_getSortKey(collator_, folded.data(), length, buffer, needed);
-    }
+    const int32_t needed =
+        ucol_getSortKey(collator_, folded.data(), length, shortKey.data(), static_cast<int32_t>(shortKey.size()));
+    if (needed <= 0) return;
     // The key's terminating zero byte is not part of it.
-    key.resize(needed > 0 ? static_cast<std::size_t>(needed - 1) : 0);
-    return key;
+    const auto keyLength = static_cast<std::size_t>(needed) - 1;
+    if (static_cast<std::size_t>(needed) <= shortKey.size()) {
+        keys.append(reinterpret_cast<const char*>(shortKey.data()), keyLength);
+        return;
+    }
+    const std::size_t start = keys.size();
+    keys.resize(start + static_cast<std::size_t>(needed));
+    ucol_getSortKey(collator_, folded.data(), length, reinterpret_cast<uint8_t*>(keys.data() + start), needed);
+    keys.resize(start + keyLength);
+}
+
+bool IcuCollator::splitsAt(std::string_view text, std::size_t position) const {
+    if (unsafe_ == nullptr || position == 0 || position > text.size()) return false;
+    // An ASCII character before the split ends every UTF-8 sequence, so the
+    // two sides convert and fold on their own; neither it nor the first
+    // character after it may join with its neighbour.
+    const auto before = static_cast<unsigned char>(text[position - 1]);
+    if (before >= 0x80 || uset_contains(unsafe_, before)) return false;
+    if (position == text.size()) return true;
+    UChar32 first = 0;
+    std::size_t next = position;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    U8_NEXT(bytes, next, text.size(), first);
+    if (first < 0) first = kReplacementCharacter;  // as the conversion reads it
+    std::array<UChar, 2> single{};
+    int32_t units = 0;
+    U16_APPEND_UNSAFE(single.data(), units, first);
+    std::array<UChar, 8> foldedFirst{};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t foldedLength = u_strFoldCase(foldedFirst.data(), static_cast<int32_t>(foldedFirst.size()),
+                                               single.data(), units, U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status) || foldedLength <= 0) return false;
+    UChar32 foldedCharacter = 0;
+    int32_t offset = 0;
+    U16_NEXT(foldedFirst.data(), offset, foldedLength, foldedCharacter);
+    return !uset_contains(unsafe_, foldedCharacter);
 }
 
 std::string IcuCollator::actualLocale() const {

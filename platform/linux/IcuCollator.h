@@ -6,6 +6,7 @@
 #include "platform/Collator.h"
 
 struct UCollator;
+struct USet;
 
 namespace sorvane::platform {
 
@@ -24,11 +25,16 @@ public:
     IcuCollator& operator=(const IcuCollator&) = delete;
 
     [[nodiscard]] std::string sortKey(std::string_view text) const override;
+    void appendSortKey(std::string_view text, std::string& keys) const override;
+    [[nodiscard]] bool splitsAt(std::string_view text, std::size_t position) const override;
     // The locale whose rules ICU actually applies.
     [[nodiscard]] std::string actualLocale() const;
 
 private:
     UCollator* collator_ = nullptr;  // nullptr when ICU could not open one
+    // Characters that may join with a neighbour (contractions, combining
+    // marks); nullptr when no split is ever safe (backward secondary order).
+    USet* unsafe_ = nullptr;
 };
 
 }  // namespace sorvane::platform

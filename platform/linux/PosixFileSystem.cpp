@@ -110,7 +110,8 @@ bool PosixFileSystem::enumerate(const std::string& folder,
         }
         default: entry.attributes = AttributeSystem; break;
         }
-        if (hiddenByName(entry.name) != 0 || hiddenList.count(entry.name) != 0) entry.attributes |= AttributeHidden;
+        if (hiddenByName(entry.name) != 0 || (!hiddenList.empty() && hiddenList.count(entry.name) != 0))
+            entry.attributes |= AttributeHidden;
         if (!visit(entry)) break;
     }
     return true;

@@ -66,7 +66,8 @@ std::uint64_t kilobytesField(std::string_view content, std::string_view key) {
 }
 
 std::uint64_t ticksOf(const timeval& time) {
-    return static_cast<std::uint64_t>(time.tv_sec) * TicksPerSecond + static_cast<std::uint64_t>(time.tv_usec) * 10;
+    return static_cast<std::uint64_t>(time.tv_sec) * TicksPerSecond +
+           static_cast<std::uint64_t>(time.tv_usec) * 10;
 }
 
 std::uint64_t nowTicks() {
@@ -143,7 +144,8 @@ StatusSnapshot ReadStatusSnapshot() {
 
     rusage usage{};
     if (::getrusage(RUSAGE_SELF, &usage) == 0) {
-        snapshot.pageFaultCount = static_cast<std::uint64_t>(usage.ru_minflt) + static_cast<std::uint64_t>(usage.ru_majflt);
+        snapshot.pageFaultCount =
+            static_cast<std::uint64_t>(usage.ru_minflt) + static_cast<std::uint64_t>(usage.ru_majflt);
         snapshot.kernelTime = ticksOf(usage.ru_stime);
         snapshot.userTime = ticksOf(usage.ru_utime);
     }

@@ -52,22 +52,31 @@ private:
 
 QMessageBox::Icon iconFor(unsigned flags) {
     switch (flags & IconMask) {
-        case MB_ICONERROR: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONWARNING: return QMessageBox::Warning;
-        case MB_ICONINFORMATION: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONWARNING:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
 int answerOf(QMessageBox::StandardButton button, bool yesNo) {
     switch (button) {
-        case QMessageBox::Yes: return IDYES;
-        case QMessageBox::No: return IDNO;
-        case QMessageBox::Ok: return IDOK;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        case QMessageBox::Ok:
+            return IDOK;
         // Closed without an answer (the application quitting): a question
         // counts as declined.
-        default: return yesNo ? IDNO : IDOK;
+        default:
+            return yesNo ? IDNO : IDOK;
     }
 }
 
@@ -76,6 +85,7 @@ bool isOwnMessageBox(const QWidget* window) { return qobject_cast<const QMessage
 }  // namespace
 
 QtMessagePrompt::QtMessagePrompt() {
+    if (qGuiApp == nullptr) return;
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &connections_, [this](QWindow*) {
         QWidget* active = QApplication::activeWindow();
         if (active != nullptr && !isOwnMessageBox(active)) lastActiveWindow_ = active;
@@ -110,7 +120,8 @@ int QtMessagePrompt::TopMessageBox(const std::string& text, const std::string& c
     // Before the window flags: QMessageBox resets them when the modality is set.
     box.setWindowModality(Qt::ApplicationModal);
     // MB_TOPMOST, always: above the always-on-top viewer too.
-    Qt::WindowFlags windowFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
+    Qt::WindowFlags windowFlags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
     if (!yesNo) windowFlags |= Qt::WindowCloseButtonHint;
     box.setWindowFlags(windowFlags);
     box.setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));

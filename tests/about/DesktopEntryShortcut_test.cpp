@@ -42,8 +42,8 @@ const bool homeIsSet = [] {
 // A program that records, NUL-ended, its own path, its working folder and
 // each argument it was given into the file `record`.
 std::string writeRecorderScript(const std::string& path, const std::string& record) {
-    std::string script = "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$(pwd -P)\" \"$@\" > '" + record + ".part'\nmv '" +
-                         record + ".part' '" + record + "'\n";
+    std::string script = "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$(pwd -P)\" \"$@\" > '" + record +
+                         ".part'\nmv '" + record + ".part' '" + record + "'\n";
     std::ofstream(path, std::ios::binary) << script;
     ::chmod(path.c_str(), 0755);
     return path;
@@ -71,7 +71,8 @@ std::vector<std::string> launch(const std::string& entry, const std::string& rec
     g_clear_error(&error);
     g_object_unref(info);
     if (!started) throw std::runtime_error("launch failed: " + message);
-    if (!QTest::qWaitFor([&] { return test::pathExists(record); }, 10000)) throw std::runtime_error("never started");
+    if (!QTest::qWaitFor([&] { return test::pathExists(record); }, 10000))
+        throw std::runtime_error("never started");
     return splitAtNul(test::readWholeFile(record));
 }
 
@@ -140,8 +141,10 @@ TEST_P(ShortcutToHostilePath, StartsExactlyThatProgramWithOneArgument) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, ShortcutToHostilePath,
     ::testing::Values(HostileCase{"Plain", "bin"}, HostileCase{"Blanks", "my programs/ two  blanks "},
-                      HostileCase{"Quotes", "say \"hi\" and 'bye'"}, HostileCase{"Backslashes", "a\\b\\\\c\\"},
-                      HostileCase{"Percent", "100%f %u %% %", false}, HostileCase{"Dollar", "$HOME and ${PATH} $(touch pwned)"},
+                      HostileCase{"Quotes", "say \"hi\" and 'bye'"},
+                      HostileCase{"Backslashes", "a\\b\\\\c\\"},
+                      HostileCase{"Percent", "100%f %u %% %", false},
+                      HostileCase{"Dollar", "$HOME and ${PATH} $(touch pwned)"},
                       HostileCase{"Backtick", "`touch pwned`"}, HostileCase{"Newline", "line\nbreak"},
                       HostileCase{"TabAndReturn", "tab\there\rcr"},
                       HostileCase{"ShellSyntax", "; touch pwned & | > < # = [x] ~"},
@@ -230,9 +233,12 @@ TEST_F(ShortcutEntry, FailsWithATextAndLeavesNoFileBehind) {
     EXPECT_EQ(names, std::vector<std::string>{"Sorvane.desktop"}) << "no temporary file left";
 }
 
-TEST_F(ShortcutEntry, RefusesATargetThatIsNoUtf8Text) {
-    EXPECT_THROW(CreateShortcut("/opt/\xff\xfe/Sorvane", tree.path("menu"), "Sorvane"), std::runtime_error);
-    EXPECT_FALSE(test::pathExists(tree.path("menu/Sorvane.desktop")));
+TEST_F(ShortcutEntry, RefusesATargetItCannotNameExactly) {
+    for (const std::string& target : {"/opt/\xff\xfe/Sorvane"s, ""s, "Sorvane"s, "/opt/a\0b"s}) {
+        SCOPED_TRACE(target);
+        EXPECT_THROW(CreateShortcut(target, tree.path("menu"), "Sorvane"), std::runtime_error);
+        EXPECT_FALSE(test::pathExists(tree.path("menu/Sorvane.desktop")));
+    }
 }
 
 }  // namespace

@@ -25,11 +25,12 @@ constexpr const char* Introspection =
 class FileManagerOnPrivateBus : public ::testing::Test {
 protected:
     void SetUp() override {
-        const gchar* argv[] = {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1", nullptr};
+        const gchar* argv[] = {"dbus-daemon", "--session",         "--nofork",
+                               "--nopidfile", "--print-address=1", nullptr};
         gint out = -1;
         GError* error = nullptr;
-        if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                                      nullptr, &daemon_, nullptr, &out, nullptr, &error)) {
+        if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH,
+                                      nullptr, nullptr, &daemon_, nullptr, &out, nullptr, &error)) {
             std::string message = error->message;
             g_clear_error(&error);
             GTEST_SKIP() << "no dbus-daemon: " << message;
@@ -51,13 +52,13 @@ protected:
         ASSERT_NE(service_, nullptr);
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(Introspection, nullptr);
         static const GDBusInterfaceVTable table{&FileManagerOnPrivateBus::methodCall, nullptr, nullptr, {}};
-        registration_ = g_dbus_connection_register_object(service_, "/org/freedesktop/FileManager1",
-                                                          node->interfaces[0], &table, this, nullptr, nullptr);
+        registration_ = g_dbus_connection_register_object(
+            service_, "/org/freedesktop/FileManager1", node->interfaces[0], &table, this, nullptr, nullptr);
         g_dbus_node_info_unref(node);
         GVariant* reply = g_dbus_connection_call_sync(
             service_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", "org.freedesktop.FileManager1", 4u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-            nullptr);
+            g_variant_new("(su)", "org.freedesktop.FileManager1", 4u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+            nullptr, nullptr);
         ASSERT_NE(reply, nullptr);
         g_variant_unref(reply);
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
@@ -90,11 +91,13 @@ protected:
     }
 
     bool waitForCall() {
-        return QTest::qWaitFor([&] {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
-            return !method_.empty();
-        }, 10000);
+        return QTest::qWaitFor(
+            [&] {
+                while (g_main_context_iteration(nullptr, FALSE)) {
+                }
+                return !method_.empty();
+            },
+            10000);
     }
 
     test::TempTree tree;

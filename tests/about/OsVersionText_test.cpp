@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VersionCase{"XpProfessional", nt(5, 1, 1, 0, "Service Pack 2", 2600),
                     "Microsoft Windows XP Professional Service Pack 2 (Build 2600)"},
-        VersionCase{"XpWithoutServicePack", nt(5, 1, 1, 0, "", 2600), "Microsoft Windows XP Professional  (Build 2600)"},
+        VersionCase{"XpWithoutServicePack", nt(5, 1, 1, 0, "", 2600),
+                    "Microsoft Windows XP Professional  (Build 2600)"},
         VersionCase{"XpHome", nt(5, 1, 1, 0x0200, "Service Pack 1", 2600),
                     "Microsoft Windows XP Home Edition Service Pack 1 (Build 2600)"},
         VersionCase{"Windows7", nt(6, 1, 1, 0, "Service Pack 1", 7601),
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Microsoft Windows NT Server 4.0, Enterprise Edition Service Pack 5 (Build 1381)"},
         VersionCase{"Nt4Server", nt(4, 0, 3, 0, "Service Pack 5", 1381),
                     "Microsoft Windows NT Server 4.0 Service Pack 5 (Build 1381)"},
-        VersionCase{"DomainControllerHasNoEdition", nt(5, 0, 2, 0, "", 2195), "Microsoft Windows 2000  (Build 2195)"},
+        VersionCase{"DomainControllerHasNoEdition", nt(5, 0, 2, 0, "", 2195),
+                    "Microsoft Windows 2000  (Build 2195)"},
         VersionCase{"Nt4Sp6aWithHotfix", withHotfix(nt(4, 0, 1, 0, "Service Pack 6", 1381)),
                     "Microsoft Windows NT Workstation 4.0 Service Pack 6a (Build 1381)"},
         VersionCase{"Nt4Sp6WithoutHotfix", nt(4, 0, 1, 0, "Service Pack 6", 1381),
@@ -114,12 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Microsoft Windows NT Server 4.0 (Build 1381)"},
         VersionCase{"BasicServerNt", basicNt(4, 0, "ServerNT", "", 1381),
                     "Microsoft Windows NT Advanced Server 4.0 (Build 1381)"},
-        VersionCase{"BasicOtherType", basicNt(4, 0, "Other", "", 1381), "Microsoft Windows NT 4.0 (Build 1381)"},
+        VersionCase{"BasicOtherType", basicNt(4, 0, "Other", "", 1381),
+                    "Microsoft Windows NT 4.0 (Build 1381)"},
         VersionCase{"BasicTypeComparedWhole", basicNt(4, 0, "WINNTX", "", 1381),
                     "Microsoft Windows NT 4.0 (Build 1381)"},
-        VersionCase{"BasicTypeUnreadableStopsAfterFamily", basicNt(4, 0, std::nullopt, "Service Pack 5", 1381),
-                    "Microsoft Windows NT "},
-        VersionCase{"NtBuildCutTo16Bits", nt(5, 1, 1, 0, "", 0x00050A28), "Microsoft Windows XP Professional  (Build 2600)"},
+        VersionCase{"BasicTypeUnreadableStopsAfterFamily",
+                    basicNt(4, 0, std::nullopt, "Service Pack 5", 1381), "Microsoft Windows NT "},
+        VersionCase{"NtBuildCutTo16Bits", nt(5, 1, 1, 0, "", 0x00050A28),
+                    "Microsoft Windows XP Professional  (Build 2600)"},
         VersionCase{"Windows95", win9x(0, ""), "Microsoft Windows 95 "},
         VersionCase{"Windows95Osr2C", win9x(0, " C"), "Microsoft Windows 95 OSR2 "},
         VersionCase{"Windows95Osr2B", win9x(0, " B"), "Microsoft Windows 95 OSR2 "},
@@ -157,9 +161,11 @@ TEST(BasicText, PrintsTheWholeBuildAsSignedAndNamesThePlatform) {
 TEST(VersionFallbacks, DetailedThenBasicThenMicrosoftWindows) {
     auto xp = [] { return nt(5, 1, 1, 0, "Service Pack 2", 2600); };
     auto failing = []() -> OsVersionFacts { throw std::runtime_error("query failed"); };
-    EXPECT_EQ(GetOSVersionText({xp, failing}), "Microsoft Windows XP Professional Service Pack 2 (Build 2600)");
+    EXPECT_EQ(GetOSVersionText({xp, failing}),
+              "Microsoft Windows XP Professional Service Pack 2 (Build 2600)");
     EXPECT_EQ(GetOSVersionText({failing, xp}), "Windows NT Version 5.1 (Build 2600 : Service Pack 2)");
-    EXPECT_EQ(GetOSVersionText({failing, [] { return OsVersionFacts{}; }}), "Windows 3.1 Version 0.0 (Build 0 : )");
+    EXPECT_EQ(GetOSVersionText({failing, [] { return OsVersionFacts{}; }}),
+              "Windows 3.1 Version 0.0 (Build 0 : )");
     EXPECT_EQ(GetOSVersionText({failing, failing}), "Microsoft Windows");
     EXPECT_EQ(GetOSVersionText({}), "Microsoft Windows");
     EXPECT_EQ(GetOSVersionText({[] { return OsVersionFacts{}; }, failing}), "Unknown");

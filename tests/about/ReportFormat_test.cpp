@@ -34,33 +34,27 @@ constexpr std::int64_t Smallest = std::numeric_limits<std::int64_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FormatBytesTable,
-    ::testing::Values(BytesCase{"PlainGrouped", 0, 1234567, "1,234,567"},
-                      BytesCase{"PlainSmall", 0, 999, "999"},
-                      BytesCase{"PlainThousand", 0, 1000, "1,000"},
-                      BytesCase{"PlainZero", 0, 0, "0"},
-                      BytesCase{"Bytes", 1, 1234567, "1,234,567 B"},
-                      BytesCase{"Kilo", 2, 1234567, "1,206 KB"},
-                      BytesCase{"Kilo511", 2, 511, "0 KB"},
-                      BytesCase{"Kilo512", 2, 512, "1 KB"},
-                      BytesCase{"Kilo1536", 2, 1536, "2 KB"},
-                      BytesCase{"Kilo2GiB", 2, 2147483648LL, "2,097,152 KB"},
-                      BytesCase{"Kilo4GiBLess1", 2, 4294967295LL, "4,194,304 KB"},
-                      BytesCase{"Kilo32GiB", 2, 34359738368LL, "33,554,432 KB"},
-                      BytesCase{"KiloLargest", 2, Largest, "9,007,199,254,740,992 KB"},
-                      BytesCase{"KiloNegativeHalf", 2, -512, "-1 KB"},
-                      BytesCase{"KiloNegativeBelowHalf", 2, -511, "0 KB"},
-                      BytesCase{"KiloSmallest", 2, Smallest, "-9,007,199,254,740,992 KB"},
-                      BytesCase{"Mega", 3, 1234567, "1.18 MB"},
-                      BytesCase{"MegaAboveThree", 200, 1234567, "1.18 MB"},
-                      BytesCase{"MegaZero", 3, 0, "0.00 MB"},
-                      BytesCase{"MegaHalfHundredthUp", 3, 5243, "0.01 MB"},  // 0.005000 MB
-                      BytesCase{"MegaBelowHalfHundredth", 3, 5242, "0.00 MB"},
-                      BytesCase{"MegaExactHalf", 3, 131072, "0.13 MB"},  // 0.125 MB
-                      BytesCase{"MegaNegativeExactHalf", 3, -131072, "-0.13 MB"},
-                      BytesCase{"MegaCarryIntoUnits", 3, 1048576 * 2 - 1, "2.00 MB"},
-                      BytesCase{"MegaGrouped", 3, 1048576LL * 1234, "1,234.00 MB"},
-                      BytesCase{"MegaNegative", 3, -1234567, "-1.18 MB"},
-                      BytesCase{"MegaLargest", 3, Largest, "8,796,093,022,208.00 MB"}),
+    ::testing::Values(
+        BytesCase{"PlainGrouped", 0, 1234567, "1,234,567"}, BytesCase{"PlainSmall", 0, 999, "999"},
+        BytesCase{"PlainThousand", 0, 1000, "1,000"}, BytesCase{"PlainZero", 0, 0, "0"},
+        BytesCase{"Bytes", 1, 1234567, "1,234,567 B"}, BytesCase{"Kilo", 2, 1234567, "1,206 KB"},
+        BytesCase{"Kilo511", 2, 511, "0 KB"}, BytesCase{"Kilo512", 2, 512, "1 KB"},
+        BytesCase{"Kilo1536", 2, 1536, "2 KB"}, BytesCase{"Kilo2GiB", 2, 2147483648LL, "2,097,152 KB"},
+        BytesCase{"Kilo4GiBLess1", 2, 4294967295LL, "4,194,304 KB"},
+        BytesCase{"Kilo32GiB", 2, 34359738368LL, "33,554,432 KB"},
+        BytesCase{"KiloLargest", 2, Largest, "9,007,199,254,740,992 KB"},
+        BytesCase{"KiloNegativeHalf", 2, -512, "-1 KB"}, BytesCase{"KiloNegativeBelowHalf", 2, -511, "0 KB"},
+        BytesCase{"KiloSmallest", 2, Smallest, "-9,007,199,254,740,992 KB"},
+        BytesCase{"Mega", 3, 1234567, "1.18 MB"}, BytesCase{"MegaAboveThree", 200, 1234567, "1.18 MB"},
+        BytesCase{"MegaZero", 3, 0, "0.00 MB"},
+        BytesCase{"MegaHalfHundredthUp", 3, 5243, "0.01 MB"},  // 0.005000 MB
+        BytesCase{"MegaBelowHalfHundredth", 3, 5242, "0.00 MB"},
+        BytesCase{"MegaExactHalf", 3, 131072, "0.13 MB"},  // 0.125 MB
+        BytesCase{"MegaNegativeExactHalf", 3, -131072, "-0.13 MB"},
+        BytesCase{"MegaCarryIntoUnits", 3, 1048576 * 2 - 1, "2.00 MB"},
+        BytesCase{"MegaGrouped", 3, 1048576LL * 1234, "1,234.00 MB"},
+        BytesCase{"MegaNegative", 3, -1234567, "-1.18 MB"},
+        BytesCase{"MegaLargest", 3, Largest, "8,796,093,022,208.00 MB"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FormatBytesSeparators, UsesTheLocalesSeparatorsWhateverTheirLength) {

@@ -17,8 +17,9 @@ constexpr std::uint64_t UnixEpochTicks = 116'444'736'000'000'000ULL;
 
 std::uint64_t nowTicks() {
     auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return UnixEpochTicks + static_cast<std::uint64_t>(
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100);
+    return UnixEpochTicks +
+           static_cast<std::uint64_t>(
+               std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100);
 }
 
 TEST(StatusSnapshotOfThisProcess, HoldsTheKernelsFiguresInSaneRelations) {
@@ -125,8 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         OsReleaseCase{"Escapes", "PRETTY_NAME=\"A \\\"B\\\" \\$C \\\\ D\"", "A \"B\" $C \\ D"},
         OsReleaseCase{"NotAtLineStart", "X_PRETTY_NAME=\"No\"\n", "Linux"},
         OsReleaseCase{"Missing", "NAME=Foo\n", "Linux"},
-        OsReleaseCase{"Empty", "PRETTY_NAME=\"\"\n", "Linux"},
-        OsReleaseCase{"NoFile", "", "Linux"},
+        OsReleaseCase{"Empty", "PRETTY_NAME=\"\"\n", "Linux"}, OsReleaseCase{"NoFile", "", "Linux"},
         OsReleaseCase{"BadQuoting", "PRETTY_NAME=\"open\n", "\"open"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -51,17 +53,21 @@ protected:
 };
 
 TEST_F(VersionStringsOfOtherFiles, AreEmpty) {
-    std::string blobOutsideElf = tree.writeFile("blob.txt", "SORVANE-VERSION-INFO\0FileVersion\0" "9.9\0\0"s);
+    std::string blobOutsideElf = tree.writeFile("blob.txt",
+                                                "SORVANE-VERSION-INFO\0FileVersion\0"
+                                                "9.9\0\0"s);
     const std::string paths[] = {
-        "/bin/sh",                                 // an ELF file without version strings
-        tree.writeFile("empty"),                   // an empty file
-        tree.writeFile("text", "hello"),           // no ELF file
-        tree.writeFile("elf-magic", "\x7f" "ELF"), // a header cut short
-        blobOutsideElf,                            // the strings, but not in an ELF section
-        tree.path("missing"),                      // no file at all
-        tree.makeFolder("folder"),                 // a folder
-        tree.makeFifo("fifo"),                     // a FIFO must not hang the read
-        truncatedCopy(64),                         // section headers missing
+        "/bin/sh",                        // an ELF file without version strings
+        tree.writeFile("empty"),          // an empty file
+        tree.writeFile("text", "hello"),  // no ELF file
+        tree.writeFile("elf-magic",
+                       "\x7f"
+                       "ELF"),      // a header cut short
+        blobOutsideElf,             // the strings, but not in an ELF section
+        tree.path("missing"),       // no file at all
+        tree.makeFolder("folder"),  // a folder
+        tree.makeFifo("fifo"),      // a FIFO must not hang the read
+        truncatedCopy(64),          // section headers missing
         truncatedCopy(4096),
         "",
     };
@@ -70,6 +76,44 @@ TEST_F(VersionStringsOfOtherFiles, AreEmpty) {
         EXPECT_EQ(GetVersionInfoString("FileVersion", path), "");
     }
 }
+
+// A copy of this executable with one header field overwritten; every read
+// stays inside the file whatever the headers claim.
+struct PatchCase {
+    const char* name;
+    std::size_t offset;  // in the ELF64 file header
+    std::uint64_t value;
+    std::size_t width;
+};
+
+void PrintTo(const PatchCase& c, std::ostream* out) { *out << c.name; }
+
+class VersionStringsOfDamagedCopies : public ::testing::TestWithParam<PatchCase> {
+protected:
+    test::TempTree tree;
+};
+
+TEST_P(VersionStringsOfDamagedCopies, AreEmptyOrTheRealValue) {
+    std::string bytes = test::readWholeFile(selfPath());
+    ASSERT_GT(bytes.size(), 64u);
+    ASSERT_EQ(bytes[4], 2) << "a 64-bit test program";
+    std::memcpy(bytes.data() + GetParam().offset, &GetParam().value, GetParam().width);
+    std::string copy = tree.writeFile("copy", bytes);
+    std::string value = GetVersionInfoString("FileVersion", copy);
+    EXPECT_TRUE(value.empty() || value == "0.8.3.10") << value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, VersionStringsOfDamagedCopies,
+    ::testing::Values(PatchCase{"SectionTableBeyondTheEnd", 0x28, 0x7FFFFFFFFFFFFFF0ULL, 8},
+                      PatchCase{"SectionTableOffsetWrapsAround", 0x28, 0xFFFFFFFFFFFFFFC0ULL, 8},
+                      PatchCase{"NoSectionTable", 0x28, 0, 8}, PatchCase{"WrongEntrySize", 0x3A, 12, 2},
+                      PatchCase{"HugeSectionCount", 0x3C, 0xFFFF, 2},
+                      PatchCase{"ZeroSectionCount", 0x3C, 0, 2},
+                      PatchCase{"NamesIndexOutOfRange", 0x3E, 0xFFFE, 2},
+                      PatchCase{"NamesIndexExtended", 0x3E, 0xFFFF, 2}, PatchCase{"OtherByteOrder", 5, 2, 1},
+                      PatchCase{"UnknownClass", 4, 7, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct BlobCase {
     const char* name;
@@ -98,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlobCase{"CutBeforeValueEnds", "SORVANE-VERSION-INFO\0A\0one"s, "A", ""},
         BlobCase{"CutAfterKey", "SORVANE-VERSION-INFO\0A\0"s, "A", ""},
         BlobCase{"WrongMarker", "SORVANE-VERSION-INFX\0A\0one\0\0"s, "A", ""},
-        BlobCase{"NoMarker", "A\0one\0\0"s, "A", ""},
-        BlobCase{"Empty", ""s, "A", ""}),
+        BlobCase{"NoMarker", "A\0one\0\0"s, "A", ""}, BlobCase{"Empty", ""s, "A", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <cctype>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,64 @@ TEST(Collation, LongTextsGetWholeKeys) {
         return s;
     }();
     EXPECT_EQ(collator.sortKey(sharp), collator.sortKey(std::string(6000, 's')));
+}
+
+// Texts that share a beginning may be keyed by the rest alone where the
+// collator says so: the partial keys must order and equate them exactly as
+// the whole keys do.
+class SplitKeys : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SplitKeys, OrderAsWholeKeysWhereverAllowed) {
+    const IcuCollator collator(GetParam());
+    const std::vector<std::string> pieces = {"a", "A", "c", "h", "ch", "aa", "e", "\xCC\x81", "\xE3\x82\xA2",
+                                             "\xE3\x83\xBC", "\xC3\x9F", "s", "1", "-", "/", "\xFF"};
+    const std::string shared = "/photos/2004/";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::vector<std::string> names;
+    for (int i = 0; i < 120; ++i) {
+        std::string name;
+        for (int n = static_cast<int>(random() % 4); n >= 0; --n) name += pieces[pick(random)];
+        names.push_back(name);
+    }
+    int compared = 0;
+    for (const std::string& x : names) {
+        if (!collator.splitsAt(shared + x, shared.size())) continue;
+        for (const std::string& y : names) {
+            if (!collator.splitsAt(shared + y, shared.size())) continue;
+            const int whole = collator.sortKey(shared + x).compare(collator.sortKey(shared + y));
+            const int partial = collator.sortKey(x).compare(collator.sortKey(y));
+            EXPECT_EQ(whole < 0, partial < 0) << x << " / " << y;
+            EXPECT_EQ(whole == 0, partial == 0) << x << " / " << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);  // most names may be split
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SplitKeys,
+                         ::testing::Values("en_US", "en_US_POSIX", "cs_CZ", "da_DK", "ja_JP", "th_TH", "de_DE",
+                                           "es_ES@collation=traditional"),
+                         [](const auto& param) {
+                             std::string name = param.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(SplitKeys, RefusedWhereNeighboursJoin) {
+    const IcuCollator english("en_US");
+    EXPECT_TRUE(english.splitsAt("/d/a.jpg", 3));
+    EXPECT_TRUE(english.splitsAt("/d/", 3));             // nothing after the split
+    EXPECT_FALSE(english.splitsAt("/d/\xCC\x81", 3));    // a combining mark after it
+    EXPECT_FALSE(english.splitsAt("/d\xC3\xA9/x", 4));   // inside a character
+    EXPECT_FALSE(english.splitsAt("/d/a", 0));
+    EXPECT_FALSE(english.splitsAt("/d/a", 9));
+    const IcuCollator czech("cs_CZ");
+    EXPECT_FALSE(czech.splitsAt("/d/c/h", 3));           // c begins the letter ch
+    // Secondary differences read backwards: a shared beginning is never left out.
+    const IcuCollator canadianFrench("fr_CA");
+    EXPECT_FALSE(canadianFrench.splitsAt("/d/a.jpg", 3));
 }
 
 }  // namespace

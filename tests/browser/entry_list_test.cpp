@@ -122,10 +122,12 @@ TEST(EntryList, MovesItsEntries) {
     EXPECT_EQ(contents(other), (Contents{{"/a", 1}}));
 }
 
-// The list must read back exactly as the plain rule builds it: bisect for
-// the first position whose path compares greater than or equal, drop the
-// new path when the entry there is its duplicate, else insert there.
-Contents insertByBisection(const std::vector<std::pair<std::string, int>>& added, Duplicates duplicates) {
+// The list must read back exactly as the plain rule builds it: bisect, by
+// whole-path keys, for the first position whose path compares greater than
+// or equal, drop the new path when the entry there is its duplicate, else
+// insert there.
+Contents insertByBisection(const platform::Collator& collator, const std::vector<std::pair<std::string, int>>& added,
+                           Duplicates duplicates) {
     struct Item {
         std::string key;
         std::string path;
@@ -137,7 +139,7 @@ Contents insertByBisection(const std::vector<std::pair<std::string, int>>& added
     };
     std::vector<Item> items;
     for (const auto& [path, flag] : added) {
-        Item item{collator().sortKey(path), path, flag};
+        Item item{collator.sortKey(path), path, flag};
         auto at = std::lower_bound(items.begin(), items.end(), item, less);
         if (at != items.end() && !less(item, *at)) continue;
         items.insert(at, item);
@@ -147,37 +149,87 @@ Contents insertByBisection(const std::vector<std::pair<std::string, int>>& added
     return result;
 }
 
-class EntryListAgainstBisection : public ::testing::TestWithParam<std::pair<unsigned, Duplicates>> {};
+struct BisectionCase {
+    const char* name;
+    const char* locale;
+    Duplicates duplicates;
+    bool oneFolder;  // every path in one folder, as in a listing
+    unsigned seed;
+};
+
+void PrintTo(const BisectionCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryListAgainstBisection : public ::testing::TestWithParam<BisectionCase> {};
+
+// Pieces that join across their neighbours in some locale: Czech ch,
+// Danish aa, a combining acute, the kana length mark, sharp s, case
+// variants, a delimiter, and the two bytes of é alone (not UTF-8).
+const std::vector<std::string> kPieces = {"a",  "A",  "b",   "c",    "h",           "ch",   "aa",
+                                          "e",  "\xC3", "\xA9", "\xCC\x81", "\xE3\x82\xA2", "\xE3\x83\xBC",
+                                          "ss", "\xC3\x9F", "/",  "-",   "1",           "10"};
+
+const std::vector<std::string> kStarts = {"a", "A", "b", "h", "e", "1", "-", "\xE3\x82\xA2", "\xC3\x9F"};
 
 TEST_P(EntryListAgainstBisection, ReadsBackTheSameOrder) {
-    const auto [seed, duplicates] = GetParam();
-    std::mt19937 random(seed);
-    // Few letters of both cases, a delimiter and the two bytes of é (alone
-    // they are not UTF-8) make many equal-comparing and identical paths.
-    const std::string alphabet = "aAbB/\xC3\xA9";
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::uniform_int_distribution<int> length(1, 4);
+    const BisectionCase& c = GetParam();
+    const platform::IcuCollator localeCollator(c.locale);
+    std::mt19937 random(c.seed);
+    std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 4);
     std::vector<std::pair<std::string, int>> added;
-    for (int i = 0; i < 400; ++i) {
-        std::string path = "/";
-        for (int n = length(random); n > 0; --n) path += alphabet[pick(random)];
+    std::uniform_int_distribution<std::size_t> pickStart(0, kStarts.size() - 1);
+    for (int i = 0; i < 300; ++i) {
+        std::string path = c.oneFolder ? "/photos/2004/" : "/";
+        // In one folder, names begin with a character that joins with
+        // nothing before it, as most names do, so the list keeps leaving
+        // the folder out of its keys; mixed lists begin anyhow.
+        if (c.oneFolder) path += kStarts[pickStart(random)];
+        for (int n = length(random); n > 0; --n) {
+            const std::string& piece = kPieces[pick(random)];
+            if (!c.oneFolder || piece != "/") path += piece;
+        }
+        if (c.oneFolder && i % 3 == 0) path += "/";  // a folder entry
         added.emplace_back(path, i % 2);
     }
-    EntryList list(collator(), duplicates);
+    EntryList list(localeCollator, c.duplicates);
     for (const auto& [path, flag] : added) list.add(path, flag);
-    EXPECT_EQ(contents(list), insertByBisection(added, duplicates));
+    EXPECT_EQ(contents(list), insertByBisection(localeCollator, added, c.duplicates));
+    // Read, add more, read again.
+    list.add("/photos/2004/zz", 1);
+    list.add("/elsewhere", 0);
+    added.emplace_back("/photos/2004/zz", 1);
+    added.emplace_back("/elsewhere", 0);
+    EXPECT_EQ(contents(list), insertByBisection(localeCollator, added, c.duplicates));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EntryListAgainstBisection,
-                         ::testing::Values(std::pair{1U, Duplicates::CompareEqual},
-                                           std::pair{2U, Duplicates::CompareEqual},
-                                           std::pair{1U, Duplicates::ByteIdentical},
-                                           std::pair{2U, Duplicates::ByteIdentical}),
-                         [](const auto& param) {
-                             return std::string(param.param.second == Duplicates::CompareEqual ? "CompareEqual"
-                                                                                               : "ByteIdentical") +
-                                    std::to_string(param.param.first);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, EntryListAgainstBisection,
+    ::testing::Values(BisectionCase{"EnglishCompareEqualMixed", "en_US", Duplicates::CompareEqual, false, 1},
+                      BisectionCase{"EnglishByteIdenticalMixed", "en_US", Duplicates::ByteIdentical, false, 2},
+                      BisectionCase{"EnglishCompareEqualOneFolder", "en_US", Duplicates::CompareEqual, true, 3},
+                      BisectionCase{"EnglishByteIdenticalOneFolder", "en_US", Duplicates::ByteIdentical, true, 4},
+                      BisectionCase{"CzechOneFolder", "cs_CZ", Duplicates::ByteIdentical, true, 5},
+                      BisectionCase{"DanishOneFolder", "da_DK", Duplicates::CompareEqual, true, 6},
+                      BisectionCase{"JapaneseOneFolder", "ja_JP", Duplicates::ByteIdentical, true, 7},
+                      BisectionCase{"CanadianFrenchOneFolder", "fr_CA", Duplicates::ByteIdentical, true, 8},
+                      BisectionCase{"PosixLocaleOneFolder", "en_US_POSIX", Duplicates::ByteIdentical, true, 9},
+                      BisectionCase{"SpanishTraditionalMixed", "es_ES@collation=traditional", Duplicates::CompareEqual,
+                                    false, 10}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(EntryList, ManyEntriesInOneFolder) {
+    // Enough to grow the duplicate table several times and to need the
+    // sort's fallback where the leading key bytes agree.
+    EntryList list(collator(), Duplicates::ByteIdentical);
+    std::vector<std::pair<std::string, int>> added;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string path = "/d/IMG_" + std::to_string(i * 7 % 1000) + (i % 3 == 0 ? ".JPG" : ".jpg");
+        added.emplace_back(path, 0);
+        list.add(path);
+    }
+    EXPECT_EQ(contents(list), insertByBisection(collator(), added, Duplicates::ByteIdentical));
+    EXPECT_EQ(list.count(), 2000);
+}
 
 }  // namespace
 }  // namespace sorvane

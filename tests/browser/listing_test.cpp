@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -134,6 +135,31 @@ TEST_F(ListingTest, FolderThatCannotBeReadListsNothing) {
     EXPECT_EQ(folders("missing"), Rows{});
     EXPECT_EQ(files("missing"), Names{});
     EXPECT_EQ(files("file.jpg"), Names{});
+}
+
+TEST_F(ListingTest, PathsTooLongForTheSystemAreLeftOut) {
+    // A folder whose path nearly fills PATH_MAX: one short name fits, a long
+    // one makes a full path the system refuses.
+    std::string deep = "deep";
+    while (tree.path(deep).size() < 3900) deep += "/" + std::string(200, 'x');
+    const std::string folder = tree.makeFolder(deep);
+    tree.writeFile(deep + "/a.jpg");
+    const std::string longName(250, 'y');
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    const int fd = ::openat(folderFd, longName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_GE(::mkdirat(folderFd, (longName + "d").c_str(), 0755), 0);
+
+    EXPECT_EQ(files(deep), (Names{deep + "/a.jpg"}));
+    EXPECT_EQ(folders(deep), Rows{});
+    EXPECT_EQ(files(deep + "/" + std::string(300, 'z')), Names{});  // the folder's own path refused
+
+    // The tree's clean-up goes by full paths, which these would exceed.
+    ::unlinkat(folderFd, longName.c_str(), 0);
+    ::unlinkat(folderFd, (longName + "d").c_str(), AT_REMOVEDIR);
+    ::close(folderFd);
 }
 
 TEST_F(ListingTest, FolderWithoutReadPermissionListsNothing) {

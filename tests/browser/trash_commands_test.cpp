@@ -1,6 +1,7 @@
 // The trash commands over the real browser, the real disk and the real
 // freedesktop trash under a temporary home; only the answers to the message
 // boxes are scripted.
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -15,7 +16,7 @@
 #include "platform/MessagePrompt.h"
 #include "platform/RecycleBin.h"
 #include "tests/support/MemoryRowList.h"
-#include "tests/support/PrivateTmpfs.h"
+#include "tests/support/PrivateMount.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TrashHome.h"
@@ -97,7 +98,8 @@ protected:
     test::MemoryRowList folders;
     test::MemoryRowList files;
     test::RecordingView view;
-    Browser browser{platform::nativeFileSystem(), platform::userCollator(), nativePathRules(), folders, files, view};
+    Browser browser{
+        platform::nativeFileSystem(), platform::userCollator(), nativePathRules(), folders, files, view};
     ScriptedPrompt prompt;
     TrashCommands commands{browser, prompt, platform::nativeRecycleBin(), Title};
     int folderFills = 0;
@@ -171,6 +173,34 @@ TEST_F(TrashCommandsTest, PicturesGoOneAfterAnother) {
     EXPECT_EQ(prompt.shown.size(), 3U);
 }
 
+// Names are bytes from the listing to the trash and back.
+TEST_F(TrashCommandsTest, AwkwardNamesGoAndComeBackByteExact) {
+    const std::vector<std::string> names = {"a b.jpg", "b%41.jpg", "c*.jpg", "d\nline.jpg", "e\xff\xfe.jpg"};
+    for (const std::string& name : names) tree.writeFile("docs/A/" + name, name);
+    start();
+
+    std::vector<test::TrashedItem> trashed;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string picture = browser.CurrentPicture();
+        SCOPED_TRACE(picture);
+        const std::string name = picture.substr(picture.rfind('/') + 1);
+        prompt.answers = {platform::IDYES};
+        prompt.shown.clear();
+        commands.MenuTrashFileClick();
+        expectConfirmationOnly(name);
+        const auto items = home.itemsFrom(picture);
+        ASSERT_EQ(items.size(), 1U);
+        trashed.push_back(items[0]);
+    }
+    EXPECT_EQ(files.rowCount(), 0);
+
+    for (const test::TrashedItem& item : trashed) {
+        SCOPED_TRACE(item.originalPath);
+        ASSERT_EQ(::rename(item.file.c_str(), item.originalPath.c_str()), 0);
+    }
+    for (const std::string& name : names) EXPECT_EQ(test::readWholeFile(tree.path("docs/A/" + name)), name);
+}
+
 struct FolderRowCase {
     const char* label;
     std::vector<std::string> folders;  // each holds one picture named after it, "empty" none
@@ -231,13 +261,13 @@ TEST_P(FolderRowTest, MovesTheFolderAndSelectsTheNeighbour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, FolderRowTest,
-    ::testing::Values(FolderRowCase{"middle_row", {"A", "B", "C"}, 1, {"A", "C"}, 1},
-                      FolderRowCase{"last_row", {"A", "B", "C"}, 2, {"A", "B"}, 1},
-                      FolderRowCase{"only_row", {"A"}, 0, {}, -1},
-                      FolderRowCase{"next_folder_without_files", {"A", "empty"}, 0, {"empty"}, 0}),
-    [](const auto& testCase) { return std::string(testCase.param.label); });
+INSTANTIATE_TEST_SUITE_P(Rows, FolderRowTest,
+                         ::testing::Values(FolderRowCase{"middle_row", {"A", "B", "C"}, 1, {"A", "C"}, 1},
+                                           FolderRowCase{"last_row", {"A", "B", "C"}, 2, {"A", "B"}, 1},
+                                           FolderRowCase{"only_row", {"A"}, 0, {}, -1},
+                                           FolderRowCase{
+                                               "next_folder_without_files", {"A", "empty"}, 0, {"empty"}, 0}),
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(TrashCommandsTest, EmptyFileListOffersTheCurrentPictureByName) {
     tree.writeFile("docs/A/x.jpg", "x");
@@ -390,7 +420,7 @@ protected:
 };
 
 TEST_F(TrashFailureTest, FileOnAMountWithoutTrashStays) {
-    test::PrivateTmpfs tmpfs(tree.makeFolder("docs/A"));
+    test::PrivateMount tmpfs(test::PrivateMount::Kind::Tmpfs, tree.makeFolder("docs/A"));
     if (!tmpfs.mounted()) GTEST_SKIP() << "no private tmpfs here: " << tmpfs.error();
     tree.writeFile("docs/A/x.jpg", "keep");
     tree.writeFile("docs/A/y.jpg", "keep");
@@ -428,7 +458,9 @@ void PrintTo(const QuotedCase& c, std::ostream* out) { *out << "[" << c.text << 
 
 class QuotedNameTest : public ::testing::TestWithParam<QuotedCase> {};
 
-TEST_P(QuotedNameTest, QuotesAndDoublesInnerQuotes) { EXPECT_EQ(QuotedName(GetParam().text), GetParam().quoted); }
+TEST_P(QuotedNameTest, QuotesAndDoublesInnerQuotes) {
+    EXPECT_EQ(QuotedName(GetParam().text), GetParam().quoted);
+}
 
 INSTANTIATE_TEST_SUITE_P(Names, QuotedNameTest,
                          ::testing::Values(QuotedCase{"sample.jpg", "\"sample.jpg\""}, QuotedCase{"", ""},

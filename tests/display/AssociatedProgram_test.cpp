@@ -27,9 +27,9 @@ const test::TempTree& testDesktop() {
         tree.makeFolder("data/applications");
         tree.makeFolder("empty");
         for (const char* role : {"viewer", "runner"}) {
-            const std::string script = tree.writeFile(
-                std::string(role) + ".sh",
-                "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + tree.path(std::string(role) + ".log") + "'\n");
+            const std::string script =
+                tree.writeFile(std::string(role) + ".sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
+                                                              tree.path(std::string(role) + ".log") + "'\n");
             ::chmod(script.c_str(), 0700);
         }
         tree.writeFile("data/applications/test-viewer.desktop",
@@ -38,10 +38,11 @@ const test::TempTree& testDesktop() {
         tree.writeFile("data/applications/test-runner.desktop",
                        "[Desktop Entry]\nType=Application\nName=Runner\nExec=" + tree.path("runner.sh") +
                            " %f\nMimeType=application/x-shellscript;application/x-desktop;text/plain;\n");
-        tree.writeFile("config/mimeapps.list",
-                       "[Default Applications]\nimage/jpeg=test-viewer.desktop\nimage/png=test-viewer.desktop\n"
-                       "application/x-shellscript=test-runner.desktop\napplication/x-desktop=test-runner.desktop\n"
-                       "text/plain=test-runner.desktop\n");
+        tree.writeFile(
+            "config/mimeapps.list",
+            "[Default Applications]\nimage/jpeg=test-viewer.desktop\nimage/png=test-viewer.desktop\n"
+            "application/x-shellscript=test-runner.desktop\napplication/x-desktop=test-runner.desktop\n"
+            "text/plain=test-runner.desktop\n");
         ::setenv("XDG_DATA_HOME", tree.path("data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", tree.path("config").c_str(), 1);
         ::setenv("XDG_DATA_DIRS", tree.path("empty").c_str(), 1);
@@ -89,8 +90,8 @@ TEST_F(AssociatedProgramTest, DesktopEntryNamedPictureOpensAsPicture) {
     const std::string picture =
         tree.writeFile("launcher.desktop", test::encodeImage(test::solidImage(8, 8, Qt::red), "png"));
     OpenInAssociatedProgram(picture);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logged("viewer") && log("viewer").find(picture) != std::string::npos; },
-                                10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return logged("viewer") && log("viewer").find(picture) != std::string::npos; }, 10000));
     EXPECT_FALSE(logged("runner"));
 }
 

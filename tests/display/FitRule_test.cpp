@@ -32,22 +32,25 @@ const QSize pane(372, 415);
 
 INSTANTIATE_TEST_SUITE_P(
     Pane372x415, FitRuleTest,
-    testing::Values(
-        FitCase{"Landscape_WidthLimited", {800, 600}, pane, {false, 0, 0, 372.0F, 279.0F}},
-        FitCase{"Portrait_HeightLimited", {300, 600}, pane, {false, 0, 0, 207.5F, 415.0F}},
-        FitCase{"WideAndShort_WidthLimited", {400, 100}, pane, {false, 0, 0, 372.0F, 93.0F}},
-        FitCase{"Small_NaturalSize", {100, 50}, pane, {true, 0, 0, 100.0F, 50.0F}},
-        FitCase{"EqualRatios_WidthLimited", {744, 830}, pane, {false, 0, 0, 372.0F, 415.0F}},
-        // A ratio of exactly 1.0 takes the scaled form, at the same size.
-        FitCase{"ExactlyThePane_Scaled", {372, 415}, pane, {false, 0, 0, 372.0F, 415.0F}},
-        FitCase{"FullWidthShorter_Scaled", {372, 100}, pane, {false, 0, 0, 372.0F, 100.0F}},
-        FitCase{"FullHeightNarrower_Scaled", {100, 415}, pane, {false, 0, 0, 100.0F, 415.0F}},
-        FitCase{"OnePixelNarrower_Natural", {371, 414}, pane, {true, 0, 0, 371.0F, 414.0F}},
-        // The product is rounded to a float, not to whole pixels.
-        FitCase{"FractionKept", {1000, 999}, QSize(100, 100),
-                {false, 0, 0, 100.0F, static_cast<float>(999 * (100.0 / 1000))}},
-        FitCase{"ThirdKeptAsFloat", {300, 100}, QSize(100, 100),
-                {false, 0, 0, 100.0F, static_cast<float>(100 * (100.0 / 300))}}),
+    testing::Values(FitCase{"Landscape_WidthLimited", {800, 600}, pane, {false, 0, 0, 372.0F, 279.0F}},
+                    FitCase{"Portrait_HeightLimited", {300, 600}, pane, {false, 0, 0, 207.5F, 415.0F}},
+                    FitCase{"WideAndShort_WidthLimited", {400, 100}, pane, {false, 0, 0, 372.0F, 93.0F}},
+                    FitCase{"Small_NaturalSize", {100, 50}, pane, {true, 0, 0, 100.0F, 50.0F}},
+                    FitCase{"EqualRatios_WidthLimited", {744, 830}, pane, {false, 0, 0, 372.0F, 415.0F}},
+                    // A ratio of exactly 1.0 takes the scaled form, at the same size.
+                    FitCase{"ExactlyThePane_Scaled", {372, 415}, pane, {false, 0, 0, 372.0F, 415.0F}},
+                    FitCase{"FullWidthShorter_Scaled", {372, 100}, pane, {false, 0, 0, 372.0F, 100.0F}},
+                    FitCase{"FullHeightNarrower_Scaled", {100, 415}, pane, {false, 0, 0, 100.0F, 415.0F}},
+                    FitCase{"OnePixelNarrower_Natural", {371, 414}, pane, {true, 0, 0, 371.0F, 414.0F}},
+                    // The product is rounded to a float, not to whole pixels.
+                    FitCase{"FractionKept",
+                            {1000, 999},
+                            QSize(100, 100),
+                            {false, 0, 0, 100.0F, static_cast<float>(999 * (100.0 / 1000))}},
+                    FitCase{"ThirdKeptAsFloat",
+                            {300, 100},
+                            QSize(100, 100),
+                            {false, 0, 0, 100.0F, static_cast<float>(100 * (100.0 / 300))}}),
     [](const testing::TestParamInfo<FitCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

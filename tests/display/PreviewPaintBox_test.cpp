@@ -3,14 +3,13 @@
 #include <ostream>
 #include <string>
 
-#include <fcntl.h>
-
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "tests/display/OpenDescriptors.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
 
@@ -63,6 +62,19 @@ TEST_F(PreviewPaintBoxTest, SmallPictureAtItsOwnSizeTopLeft) {
     EXPECT_EQ(pane.pixel(0, 50), kWhite);
 }
 
+// 300 x 600 fits as 207.5 x 415: the last column is half covered, not
+// rounded either way.
+TEST_F(PreviewPaintBoxTest, FractionOfTheDestinationKept) {
+    show(tree.writeFile("tall.png", test::encodeImage(test::solidImage(300, 600, Qt::red), "png")));
+    const QImage pane = shown();
+    EXPECT_EQ(pane.pixel(206, 414), kRed);
+    const QRgb half = pane.pixel(207, 200);
+    EXPECT_EQ(qRed(half), 255);
+    EXPECT_NEAR(qGreen(half), 128, 2);
+    EXPECT_NEAR(qBlue(half), 128, 2);
+    EXPECT_EQ(pane.pixel(208, 200), kWhite);
+}
+
 TEST_F(PreviewPaintBoxTest, TransparentPartsShowWhite) {
     show(tree.writeFile("clear.png", test::encodeImage(test::solidImage(50, 50, Qt::transparent), "png")));
     EXPECT_EQ(shown().pixel(10, 10), kWhite);
@@ -71,7 +83,12 @@ TEST_F(PreviewPaintBoxTest, TransparentPartsShowWhite) {
 TEST_F(PreviewPaintBoxTest, PaintsWithinRepaintNow) {
     show(tree.writeFile("red.png", test::encodeImage(test::solidImage(10, 10, Qt::red), "png")));
     int asked = 0;
-    PreviewPaintBox counting([&] { ++asked; return CurrentPicture; }, QSize(640, 480));
+    PreviewPaintBox counting(
+        [&] {
+            ++asked;
+            return CurrentPicture;
+        },
+        QSize(640, 480));
     counting.resize(50, 50);
     counting.repaintNow();
     EXPECT_EQ(asked, 0) << "a hidden pane paints nothing";
@@ -126,19 +143,13 @@ TEST_F(PreviewPaintBoxTest, PaneBeyondTheBufferIsWhite) {
     EXPECT_EQ(pane.pixel(50, 150), kWhite);
 }
 
-int openDescriptors() {
-    int count = 0;
-    for (int fd = 0; fd < 1024; ++fd)
-        if (::fcntl(fd, F_GETFD) != -1) ++count;
-    return count;
-}
-
 TEST_F(PreviewPaintBoxTest, PaintLeavesNoFileOpen) {
-    const std::string path = tree.writeFile("red.jpg", test::encodeImage(test::solidImage(800, 600, Qt::red), "jpeg"));
-    const int before = openDescriptors();
+    const std::string path =
+        tree.writeFile("red.jpg", test::encodeImage(test::solidImage(800, 600, Qt::red), "jpeg"));
+    const int before = test::openDescriptorCount();
     show(path);
     EXPECT_TRUE(reddish(shown().pixel(5, 5)));
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(test::openDescriptorCount(), before);
 }
 
 struct WhiteCase {
@@ -165,9 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PreviewStaysWhite,
     testing::Values(WhiteCase{"NoCurrentPicture", "", ""},
                     WhiteCase{"TextNamedJpg", "notes.jpg", "This is a text file, not a picture.\n"},
-                    WhiteCase{"Svg", "drawing.svg",
-                              "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
-                              "height=\"100\"><rect width=\"100\" height=\"100\" fill=\"red\"/></svg>\n"},
+                    WhiteCase{
+                        "Svg", "drawing.svg",
+                        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                        "height=\"100\"><rect width=\"100\" height=\"100\" fill=\"red\"/></svg>\n"},
                     WhiteCase{"DecompressionBomb", "bomb.png", test::pngClaimingSize(100000, 100000)}),
     [](const testing::TestParamInfo<WhiteCase>& param) { return std::string(param.param.name); });
 

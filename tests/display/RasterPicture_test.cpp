@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/display/OpenDescriptors.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
 
@@ -49,8 +50,9 @@ protected:
 
 TEST_P(RasterFormats, RecognisedByContentWithSizeAndType) {
     const FormatCase& c = GetParam();
-    const std::string bytes = std::string(c.writerFormat) == "gif" ? test::gifOfHalves(64, 48)
-                                                                   : test::encodeImage(halves(64, 48), c.writerFormat);
+    const std::string bytes = std::string(c.writerFormat) == "gif"
+                                  ? test::gifOfHalves(64, 48)
+                                  : test::encodeImage(halves(64, 48), c.writerFormat);
     ASSERT_FALSE(bytes.empty()) << "no writer for " << c.writerFormat;
     const RasterPicture picture = LoadRasterPicture(tree.writeFile("picture.txt", bytes));
     ASSERT_TRUE(picture.isRaster());
@@ -62,12 +64,40 @@ TEST_P(RasterFormats, RecognisedByContentWithSizeAndType) {
     EXPECT_TRUE(bluish(image.pixel(29, 12)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shown, RasterFormats,
-                         testing::Values(FormatCase{"Jpeg", "jpeg", "image/jpeg"}, FormatCase{"Png", "png", "image/png"},
-                                         FormatCase{"Gif", "gif", "image/gif"}, FormatCase{"Bmp", "bmp", "image/bmp"},
-                                         FormatCase{"WebP", "webp", "image/webp"},
-                                         FormatCase{"Tiff", "tiff", "image/tiff"}),
-                         [](const testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.name); });
+// Cut short or overwritten anywhere, a file gives nothing or what decoded
+// at the size asked for, and never crashes or hangs.
+TEST_P(RasterFormats, DamagedFileGivesNothingOrWhatDecoded) {
+    const FormatCase& c = GetParam();
+    const std::string bytes = std::string(c.writerFormat) == "gif"
+                                  ? test::gifOfHalves(64, 48)
+                                  : test::encodeImage(halves(64, 48), c.writerFormat);
+    std::vector<std::string> damaged;
+    for (std::size_t length :
+         {std::size_t{12}, std::size_t{40}, std::size_t{100}, bytes.size() / 2, bytes.size() - 1})
+        damaged.push_back(bytes.substr(0, std::min(length, bytes.size())));
+    for (std::size_t at : {std::size_t{16}, std::size_t{30}, bytes.size() / 3, bytes.size() / 2}) {
+        std::string overwritten = bytes;
+        for (std::size_t i = at; i < std::min(at + 8, overwritten.size()); ++i) overwritten[i] = '\xA5';
+        damaged.push_back(overwritten);
+    }
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RasterPicture picture =
+            LoadRasterPicture(tree.writeFile("damaged" + std::to_string(i), damaged[i]));
+        if (!picture.isRaster()) continue;
+        const QImage image = picture.decodeScaled(QSize(32, 24));
+        EXPECT_TRUE(image.isNull() || image.size() == QSize(32, 24));
+        const QImage region = picture.decodeRegion(QRect(0, 0, 20, 20));
+        EXPECT_TRUE(region.isNull() || region.size() == QSize(20, 20));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shown, RasterFormats,
+    testing::Values(FormatCase{"Jpeg", "jpeg", "image/jpeg"}, FormatCase{"Png", "png", "image/png"},
+                    FormatCase{"Gif", "gif", "image/gif"}, FormatCase{"Bmp", "bmp", "image/bmp"},
+                    FormatCase{"WebP", "webp", "image/webp"}, FormatCase{"Tiff", "tiff", "image/tiff"}),
+    [](const testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.name); });
 
 // Files that are not raster pictures, under names that suggest one.
 struct RefusedCase {
@@ -96,10 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedCase{"Empty", "", PictureKind::None},
         RefusedCase{"Text", "just some words\n", PictureKind::None},
-        RefusedCase{"Svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>", PictureKind::Vector},
-        RefusedCase{"SvgWithDeclarationAndBom",
-                    "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- drawn by hand -->\n<svg width=\"10\" height=\"10\"/>",
+        RefusedCase{"Svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>",
                     PictureKind::Vector},
+        RefusedCase{
+            "SvgWithDeclarationAndBom",
+            "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- drawn by hand -->\n<svg width=\"10\" height=\"10\"/>",
+            PictureKind::Vector},
         RefusedCase{"OtherXml", "<?xml version=\"1.0\"?><html><body>svg</body></html>", PictureKind::None},
         // Formats Qt reads but that are left out on purpose.
         RefusedCase{"Xpm", test::encodeImage(test::solidImage(8, 8, Qt::red), "xpm"), PictureKind::None},
@@ -124,13 +156,24 @@ TEST_F(RasterPictureTest, NotARegularFileIsNothing) {
     EXPECT_FALSE(LoadRasterPicture("/dev/zero").isRaster());
 }
 
+// A panorama of 240 megapixels is large, not absurd: its size is read and
+// a reduced decode can still show it.
+TEST_F(RasterPictureTest, LargePanoramaHeaderIsAccepted) {
+    const RasterPicture picture =
+        LoadRasterPicture(tree.writeFile("pano.png", test::pngClaimingSize(24000, 10000)));
+    EXPECT_TRUE(picture.isRaster());
+    EXPECT_EQ(picture.size(), QSize(24000, 10000));
+}
+
 TEST_F(RasterPictureTest, SymlinkToAPictureIsThePicture) {
-    const std::string target = tree.writeFile("red.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
+    const std::string target =
+        tree.writeFile("red.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
     EXPECT_EQ(LoadRasterPicture(tree.makeSymlink(target, "link.png")).size(), QSize(5, 4));
 }
 
 TEST_F(RasterPictureTest, NameThatIsNotUtf8) {
-    const std::string path = tree.writeFile("\x95\x5C\xff.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
+    const std::string path =
+        tree.writeFile("\x95\x5C\xff.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
     const RasterPicture picture = LoadRasterPicture(path);
     ASSERT_TRUE(picture.isRaster());
     EXPECT_TRUE(reddish(picture.decodeScaled(QSize(5, 4)).pixel(0, 0)));
@@ -166,7 +209,8 @@ TEST_F(RasterPictureTest, RegionOfAnUnturnedPicture) {
 
 TEST_F(RasterPictureTest, TruncatedJpegGivesWhatDecodedAndDamagedPngNothing) {
     const std::string jpeg = test::encodeImage(halves(256, 256), "jpeg");
-    const RasterPicture cutJpeg = LoadRasterPicture(tree.writeFile("cut.jpg", jpeg.substr(0, jpeg.size() / 2)));
+    const RasterPicture cutJpeg =
+        LoadRasterPicture(tree.writeFile("cut.jpg", jpeg.substr(0, jpeg.size() / 2)));
     ASSERT_TRUE(cutJpeg.isRaster());
     const QImage partial = cutJpeg.decodeScaled(QSize(256, 256));
     ASSERT_FALSE(partial.isNull());
@@ -179,32 +223,27 @@ TEST_F(RasterPictureTest, TruncatedJpegGivesWhatDecodedAndDamagedPngNothing) {
     EXPECT_TRUE(cutPng.decodeScaled(QSize(256, 256)).isNull());
 }
 
-int openDescriptors() {
-    int count = 0;
-    for (int fd = 0; fd < 1024; ++fd)
-        if (::fcntl(fd, F_GETFD) != -1) ++count;
-    return count;
-}
-
 TEST_F(RasterPictureTest, FileClosedWhenThePictureGoes) {
-    const std::string path = tree.writeFile("red.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
-    const int before = openDescriptors();
+    const std::string path =
+        tree.writeFile("red.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
+    const int before = test::openDescriptorCount();
     {
         RasterPicture picture = LoadRasterPicture(path);
         ASSERT_TRUE(picture.isRaster());
-        EXPECT_EQ(openDescriptors(), before + 1);
+        EXPECT_EQ(test::openDescriptorCount(), before + 1);
         picture.release();
-        EXPECT_EQ(openDescriptors(), before);
+        EXPECT_EQ(test::openDescriptorCount(), before);
         EXPECT_TRUE(picture.decodeScaled(QSize(5, 4)).isNull());
     }
     { const RasterPicture refused = LoadRasterPicture(tree.writeFile("x.svg", "<svg/>")); }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(test::openDescriptorCount(), before);
     { const RasterPicture kept = LoadRasterPicture(path); }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(test::openDescriptorCount(), before);
 }
 
 TEST_F(RasterPictureTest, DescriptorNotInherited) {
-    const std::string path = tree.writeFile("red.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
+    const std::string path =
+        tree.writeFile("red.png", test::encodeImage(test::solidImage(5, 4, Qt::red), "png"));
     std::vector<bool> openBefore;
     for (int fd = 0; fd < 1024; ++fd) openBefore.push_back(::fcntl(fd, F_GETFD) != -1);
     const RasterPicture picture = LoadRasterPicture(path);

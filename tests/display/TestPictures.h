@@ -35,6 +35,7 @@ inline std::string encodeImage(const QImage& image, const char* format, int qual
 inline std::string withExifOrientation(const std::string& jpeg, int orientation) {
     // "Exif\0\0", then a big-endian TIFF header and one IFD with one entry:
     // tag 0x0112 (Orientation), type SHORT, count 1, the value.
+    // clang-format off
     const unsigned char app1[] = {
         0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0x00, 0x00,
         'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,
@@ -43,19 +44,28 @@ inline std::string withExifOrientation(const std::string& jpeg, int orientation)
         0x00, static_cast<unsigned char>(orientation), 0x00, 0x00,
         0x00, 0x00, 0x00, 0x00,
     };
+    // clang-format on
     return jpeg.substr(0, 2) + std::string(reinterpret_cast<const char*>(app1), sizeof app1) + jpeg.substr(2);
 }
 
-// A PNG header that claims `width` x `height` pixels, with no picture data:
-// what a decompression bomb shows before it is decoded.
+// A PNG whose header claims `width` x `height` pixels, with no picture data
+// behind it: what a decompression bomb shows before it is decoded.
 inline std::string pngClaimingSize(unsigned width, unsigned height) {
     auto be32 = [](unsigned v) {
         return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
                            static_cast<char>(v)};
     };
-    // The chunk's CRC is not checked before the size is read.
-    return std::string("\x89PNG\r\n\x1A\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) +
-           std::string("\x08\x02\x00\x00\x00", 5) + be32(0);
+    auto chunk = [&](const std::string& typeAndData) {
+        unsigned crc = 0xFFFFFFFFU;
+        for (unsigned char byte : typeAndData) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+        return be32(static_cast<unsigned>(typeAndData.size() - 4)) + typeAndData + be32(~crc);
+    };
+    return std::string("\x89PNG\r\n\x1A\n", 8) +
+           chunk("IHDR" + be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5)) +
+           chunk("IDAT") + chunk("IEND");
 }
 
 // Qt writes no GIF, so one is put together here: `width` x `height` pixels,
@@ -65,7 +75,7 @@ inline std::string pngClaimingSize(unsigned width, unsigned height) {
 inline std::string gifOfHalves(int width, int height) {
     auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
     std::string gif = "GIF89a" + le16(width) + le16(height);
-    gif += std::string("\x91\x00\x00", 3);                          // 4-colour global table
+    gif += std::string("\x91\x00\x00", 3);                                       // 4-colour global table
     gif += std::string("\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF\x00\x00\x00", 12);  // red, blue, white, black
     gif += "\x2C" + le16(0) + le16(0) + le16(width) + le16(height) + std::string(1, '\0');
     gif += '\x02';  // minimum code size

@@ -3,7 +3,9 @@
 #include <string>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -108,12 +110,38 @@ TEST_F(ViewerTest, PictureSizesThePaintBoxAndShowsAtItsOwnSize) {
     EXPECT_FALSE(scrollBox()->verticalScrollBar()->isVisible());
 }
 
+TEST_F(ViewerTest, SmallPictureTopLeftAndTheRestButtonFace) {
+    viewer.ShowPicture(picture("small.png", 40, 30));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    const QImage window = scrollBox()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(window.pixel(0, 0), kRed);
+    EXPECT_EQ(window.pixel(39, 29), kRed);
+    const QRgb buttonFace = viewer.palette().color(QPalette::Button).rgb();
+    EXPECT_EQ(window.pixel(45, 10), buttonFace);
+    EXPECT_EQ(window.pixel(10, 35), buttonFace);
+    EXPECT_EQ(window.pixel(window.width() - 1, window.height() - 1), buttonFace);
+}
+
 TEST_F(ViewerTest, LargePictureGetsScrollBars) {
     viewer.ShowPicture(picture("big.png", 900, 700));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     EXPECT_EQ(paintBox()->size(), QSize(900, 700));
     EXPECT_TRUE(QTest::qWaitFor([&] { return scrollBox()->horizontalScrollBar()->isVisible(); }));
     EXPECT_TRUE(scrollBox()->verticalScrollBar()->isVisible());
+}
+
+// The buffer is as large as the screen; a larger picture is composed only
+// within it, and the paint box beyond it is white.
+TEST_F(ViewerTest, PictureLargerThanTheScreenComposedWithinTheBuffer) {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    viewer.ShowPicture(picture("huge.png", screen.width() + 100, screen.height() + 50));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_EQ(paintBox()->size(), screen + QSize(100, 50));
+    const QImage area = shown();
+    EXPECT_EQ(area.pixel(0, 0), kRed);
+    EXPECT_EQ(area.pixel(screen.width() - 1, screen.height() - 1), kRed);
+    EXPECT_EQ(area.pixel(screen.width() + 50, 10), kWhite);
+    EXPECT_EQ(area.pixel(10, screen.height() + 20), kWhite);
 }
 
 TEST_F(ViewerTest, NonPictureAfterPictureKeepsTheSizeWhite) {

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/RecycleBin.h"
-#include "tests/support/PrivateTmpfs.h"
+#include "tests/support/PrivateMount.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TrashHome.h"
 
@@ -151,6 +151,44 @@ TEST_F(GioRecycleBinTest, SymbolicLinkGoesAsTheLinkAndItsTargetStays) {
     EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
 }
 
+// GIO only ever renames: an item on a file system of its own goes to that
+// file system's trash in its top directory, named there relative to it.
+TEST_F(GioRecycleBinTest, ItemOnAnotherFileSystemGoesToTheTrashOfItsOwn) {
+    const std::string top = tree.makeFolder("disk");
+    test::PrivateMount disk(test::PrivateMount::Kind::DiskImage, top, tree.path("disk.img"));
+    if (!disk.mounted()) GTEST_SKIP() << "no private disk image here: " << disk.error();
+    const std::string uid = std::to_string(::getuid());
+
+    struct Case {
+        const char* label;
+        std::string relative;
+        std::string trash;
+        bool adminTrash;  // a sticky .Trash made by the administrator
+    };
+    const Case cases[] = {
+        {"per-user .Trash-$uid", "sub/x y.jpg", top + "/.Trash-" + uid, false},
+        {"administrator's .Trash/$uid", "z%.jpg", top + "/.Trash/" + uid, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.adminTrash) {
+            ASSERT_EQ(::mkdir((top + "/.Trash").c_str(), 0700), 0);
+            ASSERT_EQ(::chmod((top + "/.Trash").c_str(), 01777), 0);
+        }
+        const std::string path = tree.writeFile("disk/" + c.relative, c.label);
+
+        const TrashResult result = nativeRecycleBin().moveToTrash(path);
+
+        EXPECT_EQ(result.code, 0) << result.reason;
+        EXPECT_FALSE(test::pathExists(path));
+        EXPECT_TRUE(home.itemsFrom(path).empty());
+        const auto items = TrashHome::itemsIn(c.trash, c.relative);
+        ASSERT_EQ(items.size(), 1U);
+        EXPECT_EQ(test::readWholeFile(items[0].file), c.label);
+        EXPECT_TRUE(std::regex_match(items[0].deletionDate, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)")));
+    }
+}
+
 // Whatever cannot go to a trash stays where it is, with a reason to show.
 TEST_F(GioRecycleBinTest, ItemThatCannotGoStaysAndTellsWhy) {
     struct Case {
@@ -176,7 +214,7 @@ TEST_F(GioRecycleBinTest, ItemThatCannotGoStaysAndTellsWhy) {
 
 TEST_F(GioRecycleBinTest, ItemOnSystemInternalMountStays) {
     const std::string mountPoint = tree.makeFolder("tmpfs");
-    test::PrivateTmpfs tmpfs(mountPoint);
+    test::PrivateMount tmpfs(test::PrivateMount::Kind::Tmpfs, mountPoint);
     if (!tmpfs.mounted()) GTEST_SKIP() << "no private tmpfs here: " << tmpfs.error();
     const std::string file = tree.writeFile("tmpfs/kept.jpg", "kept");
     const std::string folder = tree.makeFolder("tmpfs/folder");

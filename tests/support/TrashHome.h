@@ -41,17 +41,24 @@ public:
 
     [[nodiscard]] std::string trash() const { return dataHome_ + "/Trash"; }
 
-    // The items whose .trashinfo names `originalPath`.
+    // The items of the home trash whose .trashinfo names `originalPath`.
     [[nodiscard]] std::vector<TrashedItem> itemsFrom(const std::string& originalPath) const {
+        return itemsIn(trash(), originalPath);
+    }
+
+    // The items of the trash folder `trash` (holding files/ and info/) whose
+    // .trashinfo names `originalPath`: absolute in the home trash, relative
+    // to the top directory in a file system's own trash.
+    static std::vector<TrashedItem> itemsIn(const std::string& trash, const std::string& originalPath) {
         std::vector<TrashedItem> found;
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(trash() + "/info", error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(trash + "/info", error)) {
             const std::string infoName = entry.path().filename().string();
             const std::string_view suffix = ".trashinfo";
             if (infoName.size() <= suffix.size() || !infoName.ends_with(suffix)) continue;
             TrashedItem item = readInfo(entry.path().string());
             if (item.originalPath != originalPath) continue;
-            item.file = trash() + "/files/" + infoName.substr(0, infoName.size() - suffix.size());
+            item.file = trash + "/files/" + infoName.substr(0, infoName.size() - suffix.size());
             found.push_back(item);
         }
         return found;
@@ -107,7 +114,9 @@ private:
         return item;
     }
 
-    static bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    static bool isHex(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
     static int hexValue(char c) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;

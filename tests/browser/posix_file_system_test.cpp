@@ -1,0 +1,106 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/FileSystem.h"
+#include "tests/support/TempTree.h"
+
+namespace sorvane::platform {
+namespace {
+
+using Seen = std::vector<std::pair<std::string, std::uint32_t>>;
+
+class PosixFileSystemTest : public ::testing::Test {
+protected:
+    Seen enumerate(const std::string& folder, bool* result = nullptr) const {
+        Seen seen;
+        const bool ok = fileSystem.enumerate(folder, [&](const DirectoryEntry& entry) {
+            seen.emplace_back(entry.name, entry.attributes);
+            return true;
+        });
+        if (result != nullptr) *result = ok;
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    }
+
+    test::TempTree tree;
+    const FileSystem& fileSystem = nativeFileSystem();
+};
+
+TEST_F(PosixFileSystemTest, EnumerationGivesNamesAndAttributes) {
+    tree.makeFolder("d/sub");
+    tree.writeFile("d/a.jpg");
+    tree.writeFile("d/.dot");
+    tree.writeFile("d/listed.jpg");
+    tree.writeFile("d/.hidden", "listed.jpg\nsub\n");
+    tree.makeFifo("d/fifo");
+    tree.makeSymlink(tree.path("d/sub"), "d/toSub");
+    tree.makeSymlink(tree.path("d/a.jpg"), "d/toFile");
+    tree.makeSymlink(tree.path("nothing"), "d/dangling");
+    bool ok = false;
+    EXPECT_EQ(enumerate(tree.path("d/"), &ok),
+              (Seen{{".", AttributeDirectory | AttributeHidden},
+                    {"..", AttributeDirectory | AttributeHidden},
+                    {".dot", AttributeHidden},
+                    {".hidden", AttributeHidden},
+                    {"a.jpg", 0},
+                    {"dangling", 0},
+                    {"fifo", AttributeSystem},
+                    {"listed.jpg", AttributeHidden},
+                    {"sub", AttributeDirectory | AttributeHidden},
+                    {"toFile", 0},
+                    {"toSub", AttributeDirectory}}));
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(PosixFileSystemTest, EnumerationStopsWhenAsked) {
+    for (int i = 0; i < 5; ++i) tree.writeFile("d/" + std::to_string(i));
+    int visited = 0;
+    EXPECT_TRUE(fileSystem.enumerate(tree.path("d/"), [&](const DirectoryEntry&) { return ++visited < 2; }));
+    EXPECT_EQ(visited, 2);
+}
+
+TEST_F(PosixFileSystemTest, FolderThatCannotBeEnumeratedVisitsNothing) {
+    tree.writeFile("file");
+    for (const std::string& folder : {tree.path("missing/"), tree.path("file/"), std::string(),
+                                      tree.root() + std::string(1, '\0') + "/"}) {
+        SCOPED_TRACE(folder);
+        bool ok = true;
+        EXPECT_TRUE(enumerate(folder, &ok).empty());
+        EXPECT_FALSE(ok);
+    }
+}
+
+TEST_F(PosixFileSystemTest, QueriesByPathFollowLinks) {
+    tree.makeFolder("d");
+    tree.writeFile("f.jpg");
+    tree.writeFile(".dot.jpg");
+    tree.makeFifo("fifo");
+    tree.makeSymlink(tree.path("d"), "toD");
+    tree.makeSymlink(tree.path("gone"), "dangling");
+    EXPECT_EQ(fileSystem.attributes(tree.path("d")), AttributeDirectory);
+    EXPECT_EQ(fileSystem.attributes(tree.path("d/")), AttributeDirectory);
+    EXPECT_EQ(fileSystem.attributes(tree.path("toD")), AttributeDirectory);
+    EXPECT_EQ(fileSystem.attributes(tree.path("f.jpg")), 0U);
+    EXPECT_EQ(fileSystem.attributes(tree.path(".dot.jpg")), AttributeHidden);
+    EXPECT_EQ(fileSystem.attributes(tree.path("fifo")), AttributeSystem);
+    EXPECT_EQ(fileSystem.attributes(tree.path("dangling")), std::nullopt);
+    EXPECT_EQ(fileSystem.attributes(tree.path("missing")), std::nullopt);
+    EXPECT_EQ(fileSystem.attributes(""), std::nullopt);
+    EXPECT_EQ(fileSystem.attributes(tree.path("d") + std::string(1, '\0') + "x"), std::nullopt);
+
+    const auto found = fileSystem.find(tree.path("f.jpg"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->name, "f.jpg");
+    EXPECT_EQ(found->attributes, 0U);
+    EXPECT_EQ(fileSystem.find(tree.path("d"))->attributes, AttributeDirectory);
+    EXPECT_EQ(fileSystem.find(tree.path("d/")), std::nullopt);
+    EXPECT_EQ(fileSystem.find(tree.path("dangling")), std::nullopt);
+    EXPECT_EQ(fileSystem.find(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace sorvane::platform
