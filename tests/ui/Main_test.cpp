@@ -219,6 +219,25 @@ TEST_F(MainWindowTest, SplitterCollapsesAListLeftAt30PixelsAndKeepsThePreview) {
     EXPECT_EQ(form->ListFile->width(), total - 100 - 30);
 }
 
+TEST_F(MainWindowTest, DraggingASplitterResizesTheListLeftOfIt) {
+    makeStandardTree();
+    startShown();
+    // Drags the handle by `dx`; the new width applies on release.
+    auto drag = [](QSplitterHandle* handle, int dx) {
+        const QPoint from(handle->width() / 2, handle->height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, from + QPoint(dx / 2, 0));
+        QTest::mouseMove(handle, from + QPoint(dx, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    };
+    drag(form->Splitter2, 47);
+    EXPECT_EQ(form->ListFolder->width(), 200);
+    EXPECT_EQ(form->ListFile->width(), 153) << "the other list keeps its width";
+    drag(form->Splitter1, -123);
+    EXPECT_EQ(form->ListFile->width(), 0) << "30 pixels wide collapses";
+    EXPECT_EQ(form->ListFolder->width(), 200);
+}
+
 struct MenuCase {
     const char* name;
     QAction* TForm1::*item;
