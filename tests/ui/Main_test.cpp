@@ -378,6 +378,11 @@ TEST_F(MainWindowTest, ClickOnTheOtherListMovesTheFocusAndTheCues) {
                       form->ListFile->visualItemRect(form->ListFile->item(1)).center());
     EXPECT_EQ(cuesOf(*form), kFileFocused);
     EXPECT_EQ(form->browser().CurrentPicture(), documents + "/A/y.png");
+
+    QTest::mouseClick(form->ListFolder->viewport(), Qt::LeftButton, {}, QPoint(20, 200));
+    EXPECT_EQ(cuesOf(*form), kFolderFocused) << "a click below the rows focuses too";
+    EXPECT_EQ(form->ListFolder->selectedRow(), 0);
+    EXPECT_EQ(caption(), documents + "/A/");
 }
 
 TEST_F(MainWindowTest, ViewerLeavesTheCuesAndLeftOrRightActivateTheMainWindow) {
