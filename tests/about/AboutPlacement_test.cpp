@@ -100,19 +100,20 @@ TEST_P(MailLinkToTheMaker, CarriesTheFileNameInTheSubjectAlone) {
     ASSERT_NE(fields, nullptr) << link;
     EXPECT_EQ(g_hash_table_size(fields), 1u) << link;
     const auto* subject = static_cast<const char*>(g_hash_table_lookup(fields, "subject"));
-    EXPECT_EQ(std::string(subject != nullptr ? subject : "(none)"), "from [" + GetParam().shownName + "] user");
+    EXPECT_EQ(std::string(subject != nullptr ? subject : "(none)"),
+              "from [" + GetParam().shownName + "] user");
     g_hash_table_unref(fields);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FileNames, MailLinkToTheMaker,
     ::testing::Values(MailCase{"Plain", "Sorvane"}, MailCase{"Dotted", "My.Viewer.exe"},
-                      MailCase{"Attachment", "x&attach=/etc/passwd"}, MailCase{"MoreRecipients", "x&cc=a@b.c&to=d@e.f"},
-                      MailCase{"Fragment", "x#y"}, MailCase{"Percent", "100%25 %zz %"},
-                      MailCase{"QuestionMark", "x?body=hi"}, MailCase{"Blanks", "my viewer"},
-                      MailCase{"Brackets", "[x]] user&"}, MailCase{"Plus", "a+b"},
-                      MailCase{"LineBreak", "x\r\nBcc: a@b.c"}, MailCase{"Japanese", "写真"},
-                      MailCase{"NotUtf8", "a\xff\xfe", "a\uFFFD\uFFFD"}),
+                      MailCase{"Attachment", "x&attach=/etc/passwd"},
+                      MailCase{"MoreRecipients", "x&cc=a@b.c&to=d@e.f"}, MailCase{"Fragment", "x#y"},
+                      MailCase{"Percent", "100%25 %zz %"}, MailCase{"QuestionMark", "x?body=hi"},
+                      MailCase{"Blanks", "my viewer"}, MailCase{"Brackets", "[x]] user&"},
+                      MailCase{"Plus", "a+b"}, MailCase{"LineBreak", "x\r\nBcc: a@b.c"},
+                      MailCase{"Japanese", "写真"}, MailCase{"NotUtf8", "a\xff\xfe", "a\uFFFD\uFFFD"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MailLink, LeavesAPlainNameAsItStands) {
