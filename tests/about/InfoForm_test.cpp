@@ -204,6 +204,28 @@ TEST_F(InfoFormTest, PaintsTheWholeClientAreaWhite) {
         EXPECT_EQ(shot.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
 }
 
+// Each label drawn alone on white, against the window: no other label may
+// paint over a pixel of its text (a taller substitute font makes the lines
+// overlap by a little).
+TEST_F(InfoFormTest, ShowsTheTextOfEveryLabelWhole) {
+    auto form = openForm();
+    QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QLabel* label : form->PnlBack->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().toStdString());
+        QImage alone(label->size(), QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        label->render(&alone);
+        QPoint origin = label->mapTo(form.get(), QPoint(0, 0));
+        int hidden = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x)
+                if (alone.pixel(x, y) != QColor(Qt::white).rgb() &&
+                    window.pixel(origin + QPoint(x, y)) != alone.pixel(x, y))
+                    ++hidden;
+        EXPECT_EQ(hidden, 0) << "pixels of the text covered";
+    }
+}
+
 TEST_F(InfoFormTest, RefreshesTheReportAndRefitsWithoutMoving) {
     std::atomic<int> reads = 0;
     TInfoForm* refreshing = nullptr;
