@@ -7,10 +7,13 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRawFont>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -202,6 +205,25 @@ TEST_F(InfoFormTest, PaintsTheWholeClientAreaWhite) {
     for (QPoint at :
          {QPoint(0, 0), QPoint(shot.width() - 1, shot.height() - 1), QPoint(5, shot.height() / 2)})
         EXPECT_EQ(shot.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+}
+
+// Glyph 0 is a font's "missing" box: the Japanese description must come
+// out in real glyphs, whatever font stands in for Tahoma.
+TEST_F(InfoFormTest, DrawsTheFileDescriptionInRealGlyphs) {
+    auto form = openForm();
+    QTextLayout layout(form->LblFileDescription->text(), form->LblFileDescription->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        SCOPED_TRACE(run.rawFont().familyName().toStdString());
+        for (quint32 index : run.glyphIndexes()) {
+            EXPECT_NE(index, 0u);
+            ++glyphs;
+        }
+    }
+    EXPECT_EQ(glyphs, form->LblFileDescription->text().size());
 }
 
 // Each label drawn alone on white, against the window: no other label may
