@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -71,11 +72,14 @@ void TForm2::ShowPicture(const std::string& path) {
     }
     setWindowTitle(QFile::decodeName(QByteArray::fromStdString(viewerPicture_)));
 
-    if (!shownBefore_) placeOverMainWindow();
+    if (!shownBefore_) {
+        placeOverMainWindow();
+        outerSizePending_ = true;
+    }
     show();
     raise();
     activateWindow();
-    if (!shownBefore_) keepOuterSize();
+    keepOuterSize();
     shownBefore_ = true;
     PaintBox->repaint();
 }
@@ -90,10 +94,19 @@ void TForm2::placeOverMainWindow() {
 }
 
 // The window's first size includes its frame, which is known only once the
-// window is shown.
+// window is shown, under a window manager only once it has framed the
+// window (which moves it).
 void TForm2::keepOuterSize() {
+    if (!outerSizePending_) return;
     const QSize frame = frameGeometry().size() - size();
-    if (frame != QSize(0, 0)) resize(kOuterSize - frame);
+    if (frame == QSize(0, 0)) return;
+    outerSizePending_ = false;
+    resize(kOuterSize - frame);
+}
+
+void TForm2::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    keepOuterSize();
 }
 
 void TForm2::closeEvent(QCloseEvent* event) { FormClose(event); }
@@ -102,6 +115,7 @@ void TForm2::closeEvent(QCloseEvent* event) { FormClose(event); }
 // showing.
 void TForm2::FormClose(QCloseEvent* event) {
     event->accept();
+    outerSizePending_ = false;
     hide();
 }
 

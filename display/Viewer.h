@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QMoveEvent;
 class QScrollArea;
 
 namespace sorvane {
@@ -30,6 +31,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void FormCreate();
@@ -44,6 +46,9 @@ private:
     QScrollArea* ScrollBox1 = nullptr;
     ViewerPaintBox* PaintBox = nullptr;
     bool shownBefore_ = false;
+    // The first outer size waits for the window's frame, which a window
+    // manager adds some time after the first showing.
+    bool outerSizePending_ = false;
 };
 
 }  // namespace sorvane

@@ -23,6 +23,13 @@ constexpr int kAllocationLimitMegabytes = 1024;
 
 using Transformations = QImageIOHandler::Transformations;
 
+// Qt's smooth scaling spoils translucent pixels of 16-bit-per-channel
+// pictures (a 16-bit PNG or TIFF with alpha comes out washed out), so those
+// are brought to eight bits first, in place, and scaled from there.
+bool scalesBadly(QImage::Format format) {
+    return format == QImage::Format_RGBA64 || format == QImage::Format_RGBA64_Premultiplied;
+}
+
 bool turnsSideways(Transformations t) { return t.testFlag(QImageIOHandler::TransformationRotate90); }
 
 // Maps the stored picture onto the upright one, in the order Qt applies a
@@ -75,6 +82,12 @@ void RasterPicture::release() { file_.reset(); }
 QImage RasterPicture::decodeScaled(QSize target) const {
     if (!file_ || target.isEmpty()) return {};
     auto reader = file_->reader();
+    if (scalesBadly(reader->imageFormat())) {
+        QImage image = OpenFile::read(*reader);
+        if (image.isNull()) return {};
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     reader->setScaledSize(turnsSideways(file_->transformation) ? target.transposed() : target);
     return OpenFile::read(*reader);
 }
@@ -103,6 +116,9 @@ RasterPicture LoadRasterPicture(const std::string& path) {
         ::close(fd);
         return picture;
     }
+    // Some readers take the whole file into memory (WebP) or read it to its
+    // end before the first frame (GIF): a huge file must not reach them.
+    if (open->file.size() > kMaxPictureFileBytes) return picture;
     const PictureFormat format = sniffPictureFormat(open->file.peek(kSniffBytes));
     if (format.kind != PictureKind::Raster) {
         picture.kind_ = format.kind;

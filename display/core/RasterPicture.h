@@ -55,10 +55,14 @@ private:
 // The raster test: opens the regular file at `path` (bytes), recognises its
 // format from its first bytes and reads its header. Gives a raster picture
 // with its size, a vector picture (the file already closed), or nothing; a
-// picture whose size is beyond all reason is refused as nothing.
+// picture whose size or file size is beyond all reason is refused as
+// nothing.
 [[nodiscard]] RasterPicture LoadRasterPicture(const std::string& path);
 
 // The most pixels a picture may have to be decoded at all.
 inline constexpr long long kMaxPicturePixels = 250'000'000;
+// The largest file that is offered to a reader at all: as much as the
+// largest decoded picture takes in memory.
+inline constexpr long long kMaxPictureFileBytes = 1024LL * 1024 * 1024;
 
 }  // namespace sorvane

@@ -19,10 +19,8 @@ int openRegularFile(const std::string& path) {
 }
 
 bool regularFileExists(const std::string& path) {
-    const int fd = openRegularFile(path);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace sorvane

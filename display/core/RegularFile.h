@@ -11,7 +11,7 @@ namespace sorvane {
 [[nodiscard]] int openRegularFile(const std::string& path);
 
 // The file test of the display: whether `path` names a regular file (after
-// following symbolic links) that can be opened for reading.
+// following symbolic links), readable or not; the file is not opened.
 [[nodiscard]] bool regularFileExists(const std::string& path);
 
 }  // namespace sorvane

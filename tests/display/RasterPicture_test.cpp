@@ -99,6 +99,84 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"WebP", "webp", "image/webp"}, FormatCase{"Tiff", "tiff", "image/tiff"}),
     [](const testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.name); });
 
+// Sixteen bits a channel, as scanners and editors write PNG and TIFF: the
+// picture scaled down keeps its colour and its translucency, and over
+// white a half-transparent mid grey is a light grey, not white.
+struct DeepCase {
+    const char* name;
+    const char* writerFormat;
+    QColor colour;
+};
+
+void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
+
+class SixteenBitPictures : public testing::TestWithParam<DeepCase> {
+protected:
+    test::TempTree tree;
+};
+
+TEST_P(SixteenBitPictures, ScaledDownKeepColourAndAlpha) {
+    const DeepCase& c = GetParam();
+    QImage deep(300, 200, QImage::Format_RGBA64);
+    deep.fill(c.colour);
+    const std::string bytes = test::encodeImage(deep, c.writerFormat);
+    ASSERT_FALSE(bytes.empty());
+    const RasterPicture picture = LoadRasterPicture(tree.writeFile("deep.img", bytes));
+    ASSERT_TRUE(picture.isRaster());
+    const QImage scaled = picture.decodeScaled(QSize(90, 60));
+    ASSERT_EQ(scaled.size(), QSize(90, 60));
+    const QColor got = scaled.pixelColor(45, 30);
+    EXPECT_NEAR(got.alpha(), c.colour.alpha(), 2);
+    EXPECT_NEAR(got.red(), c.colour.red(), 3);
+    EXPECT_NEAR(got.green(), c.colour.green(), 3);
+    EXPECT_NEAR(got.blue(), c.colour.blue(), 3);
+
+    QImage overWhite(90, 60, QImage::Format_RGB32);
+    overWhite.fill(Qt::white);
+    QPainter(&overWhite).drawImage(0, 0, scaled);
+    const QColor white(Qt::white);
+    const auto blend = [&](int channel, int background) {
+        return (channel * c.colour.alpha() + background * (255 - c.colour.alpha())) / 255;
+    };
+    const QColor shown = overWhite.pixelColor(45, 30);
+    EXPECT_NEAR(shown.red(), blend(c.colour.red(), white.red()), 3);
+    EXPECT_NEAR(shown.blue(), blend(c.colour.blue(), white.blue()), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shown, SixteenBitPictures,
+    testing::Values(DeepCase{"PngHalfTransparentGrey", "png", QColor(128, 128, 128, 128)},
+                    DeepCase{"PngMostlyOpaqueOrange", "png", QColor(240, 120, 20, 200)},
+                    DeepCase{"PngOpaque", "png", QColor(200, 100, 50)},
+                    DeepCase{"TiffHalfTransparentGrey", "tiff", QColor(128, 128, 128, 128)},
+                    DeepCase{"TiffOpaque", "tiff", QColor(200, 100, 50)}),
+    [](const testing::TestParamInfo<DeepCase>& param) { return std::string(param.param.name); });
+
+// A picture file that grew huge (here a hole after a real picture, which
+// costs no disk) is refused at once, before a reader takes it into memory
+// or reads it through.
+class HugeFiles : public testing::TestWithParam<FormatCase> {
+protected:
+    test::TempTree tree;
+};
+
+TEST_P(HugeFiles, RefusedWithoutReadingThem) {
+    const FormatCase& c = GetParam();
+    const std::string bytes = std::string(c.writerFormat) == "gif"
+                                  ? test::gifOfHalves(64, 48)
+                                  : test::encodeImage(halves(64, 48), c.writerFormat);
+    const std::string path = tree.writeFile("huge.img", bytes);
+    ASSERT_TRUE(LoadRasterPicture(path).isRaster());
+    ASSERT_EQ(::truncate(path.c_str(), kMaxPictureFileBytes + 1), 0);
+    EXPECT_FALSE(LoadRasterPicture(path).isRaster());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shown, HugeFiles,
+    testing::Values(FormatCase{"Gif", "gif", "image/gif"}, FormatCase{"WebP", "webp", "image/webp"},
+                    FormatCase{"Png", "png", "image/png"}),
+    [](const testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.name); });
+
 // Files that are not raster pictures, under names that suggest one.
 struct RefusedCase {
     const char* name;

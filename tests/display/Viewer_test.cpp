@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -158,6 +161,26 @@ TEST_F(ViewerTest, NonPictureAfterPictureKeepsTheSizeWhite) {
     viewer.ShowPicture(tree.path("gone.png"));
     EXPECT_EQ(viewer.ViewerPicture(), "");
     EXPECT_EQ(viewer.windowTitle(), QString());
+    EXPECT_EQ(paintBox()->size(), QSize(200, 120));
+    EXPECT_TRUE(allWhite(shown()));
+}
+
+// A file that exists but cannot be read is no picture: its path stands in
+// the caption, and the area keeps its size and is white.
+TEST_F(ViewerTest, UnreadableFileKeepsItsPathInTheCaption) {
+    std::string unreadable = picture("locked.png", 50, 50);
+    ::chmod(unreadable.c_str(), 0);
+    // The superuser reads any file of its own; the kernel's write-only
+    // settings it cannot read either.
+    if (::access(unreadable.c_str(), R_OK) == 0) unreadable = "/proc/sys/vm/drop_caches";
+    if (::access(unreadable.c_str(), F_OK) != 0 || ::access(unreadable.c_str(), R_OK) == 0)
+        GTEST_SKIP() << "no unreadable file here";
+
+    viewer.ShowPicture(picture("red.png", 200, 120));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.ShowPicture(unreadable);
+    EXPECT_EQ(viewer.ViewerPicture(), unreadable);
+    EXPECT_EQ(viewer.windowTitle(), QString::fromStdString(unreadable));
     EXPECT_EQ(paintBox()->size(), QSize(200, 120));
     EXPECT_TRUE(allWhite(shown()));
 }
