@@ -1,5 +1,6 @@
 #include "about/Info.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -190,6 +191,15 @@ void TInfoForm::createControls() {
     setAutoSizedText(LblOpenSendTo, QStringLiteral("(Open)"));
     setAutoSizedText(Label2, QStringLiteral("System Information"));
     setAutoSizedText(Label3, QStringLiteral("Process Information"));
+
+    // Each line lies above the lines below it. A substitute for Arial has a
+    // taller line than the 16-pixel pitch, so neighbouring lines overlap a
+    // little: the blank top of a lower line goes under the line above,
+    // rather than its white background over that line's descenders.
+    QList<QWidget*> controls = PnlBack->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() > b->y(); });
+    for (QWidget* control : controls) control->raise();
 }
 
 void TInfoForm::FormCreate() {

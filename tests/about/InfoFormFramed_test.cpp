@@ -10,6 +10,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <xcb/xcb.h>
 
 #include "about/Info.h"
@@ -116,6 +117,7 @@ protected:
         for (GPid pid : {manager_, server_})
             if (pid > 0) {
                 ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
                 g_spawn_close_pid(pid);
             }
         g_strfreev(environment_);

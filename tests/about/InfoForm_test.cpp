@@ -7,10 +7,13 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRawFont>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -202,6 +205,47 @@ TEST_F(InfoFormTest, PaintsTheWholeClientAreaWhite) {
     for (QPoint at :
          {QPoint(0, 0), QPoint(shot.width() - 1, shot.height() - 1), QPoint(5, shot.height() / 2)})
         EXPECT_EQ(shot.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+}
+
+// Glyph 0 is a font's "missing" box: the Japanese description must come
+// out in real glyphs, whatever font stands in for Tahoma.
+TEST_F(InfoFormTest, DrawsTheFileDescriptionInRealGlyphs) {
+    auto form = openForm();
+    QTextLayout layout(form->LblFileDescription->text(), form->LblFileDescription->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        SCOPED_TRACE(run.rawFont().familyName().toStdString());
+        for (quint32 index : run.glyphIndexes()) {
+            EXPECT_NE(index, 0u);
+            ++glyphs;
+        }
+    }
+    EXPECT_EQ(glyphs, form->LblFileDescription->text().size());
+}
+
+// Each label drawn alone on white, against the window: no other label may
+// paint over a pixel of its text (a taller substitute font makes the lines
+// overlap by a little).
+TEST_F(InfoFormTest, ShowsTheTextOfEveryLabelWhole) {
+    auto form = openForm();
+    QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QLabel* label : form->PnlBack->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().toStdString());
+        QImage alone(label->size(), QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        label->render(&alone);
+        QPoint origin = label->mapTo(form.get(), QPoint(0, 0));
+        int hidden = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x)
+                if (alone.pixel(x, y) != QColor(Qt::white).rgb() &&
+                    window.pixel(origin + QPoint(x, y)) != alone.pixel(x, y))
+                    ++hidden;
+        EXPECT_EQ(hidden, 0) << "pixels of the text covered";
+    }
 }
 
 TEST_F(InfoFormTest, RefreshesTheReportAndRefitsWithoutMoving) {
