@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   libjpeg62-turbo-dev
   fonts-ipafont-gothic
-  dbus xvfb xauth
+  dbus xvfb xauth openbox
 )
 
 missing=()
