@@ -75,6 +75,21 @@ TEST_F(PreviewPaintBoxTest, FractionOfTheDestinationKept) {
     EXPECT_EQ(pane.pixel(208, 200), kWhite);
 }
 
+// One pixel wide and a thousand high, it fits the pane's height as a
+// sliver of less than a pixel; one pixel high, a hair across the top.
+TEST_F(PreviewPaintBoxTest, OnePixelPicturesLeaveATraceAndTheRestWhite) {
+    show(tree.writeFile("wire.png", test::encodeImage(test::solidImage(1, 1000, Qt::red), "png")));
+    QImage pane = shown();
+    EXPECT_EQ(qRed(pane.pixel(0, 200)), 255);
+    EXPECT_LT(qGreen(pane.pixel(0, 200)), 255);
+    EXPECT_EQ(pane.pixel(1, 200), kWhite);
+
+    show(tree.writeFile("hair.png", test::encodeImage(test::solidImage(1000, 1, Qt::red), "png")));
+    pane = shown();
+    EXPECT_LT(qGreen(pane.pixel(200, 0)), 255);
+    EXPECT_EQ(pane.pixel(200, 1), kWhite);
+}
+
 TEST_F(PreviewPaintBoxTest, TransparentPartsShowWhite) {
     show(tree.writeFile("clear.png", test::encodeImage(test::solidImage(50, 50, Qt::transparent), "png")));
     EXPECT_EQ(shown().pixel(10, 10), kWhite);

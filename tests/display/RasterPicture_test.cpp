@@ -216,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Ppm", test::encodeImage(test::solidImage(8, 8, Qt::red), "ppm"), PictureKind::None},
         RefusedCase{"JpegSignatureOnly", "\xFF\xD8\xFF\xE0 and nothing more", PictureKind::None},
         RefusedCase{"BmpLookalike", "BMW is a make of car, not a bitmap.", PictureKind::None},
+        RefusedCase{"NoPixels", test::pngClaimingSize(0, 0), PictureKind::None},
+        RefusedCase{"NoColumns", test::pngClaimingSize(0, 100), PictureKind::None},
         RefusedCase{"DecompressionBomb", test::pngClaimingSize(100000, 100000), PictureKind::None},
         RefusedCase{"BombJustOverTheLimit", test::pngClaimingSize(25000, 10001), PictureKind::None}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
