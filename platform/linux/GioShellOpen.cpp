@@ -78,9 +78,9 @@ void ShellOpenAs(const std::string& path, const std::string& contentType) {
         auto* desktopApp = G_DESKTOP_APP_INFO(app);
         GList uris{uri, nullptr, nullptr};
         const bool ownFolder = folder.empty() || namesItsOwnFolder(desktopApp);
-        g_desktop_app_info_launch_uris_as_manager(desktopApp, &uris, nullptr, G_SPAWN_SEARCH_PATH,
-                                                  ownFolder ? nullptr : enterFolder,
-                                                  const_cast<char*>(folder.c_str()), nullptr, nullptr, nullptr);
+        g_desktop_app_info_launch_uris_as_manager(
+            desktopApp, &uris, nullptr, G_SPAWN_SEARCH_PATH, ownFolder ? nullptr : enterFolder,
+            const_cast<char*>(folder.c_str()), nullptr, nullptr, nullptr);
     } else if (uri != nullptr) {
         GList uris{uri, nullptr, nullptr};
         g_app_info_launch_uris(app, &uris, nullptr, nullptr);

@@ -27,10 +27,10 @@ const test::TempTree& testDesktop() {
         tree.makeFolder("data/applications");
         tree.makeFolder("empty");
         for (const char* role : {"viewer", "runner"}) {
-            const std::string script =
-                tree.writeFile(std::string(role) + ".sh",
-                               "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + tree.path(std::string(role) + ".log") +
-                                   "'\npwd -P >> '" + tree.path(std::string(role) + ".folder") + "'\n");
+            const std::string script = tree.writeFile(
+                std::string(role) + ".sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
+                                               tree.path(std::string(role) + ".log") + "'\npwd -P >> '" +
+                                               tree.path(std::string(role) + ".folder") + "'\n");
             ::chmod(script.c_str(), 0700);
         }
         tree.writeFile("data/applications/test-viewer.desktop",

@@ -171,11 +171,13 @@ TEST_P(HugeFiles, RefusedWithoutReadingThem) {
     EXPECT_FALSE(LoadRasterPicture(path).isRaster());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shown, HugeFiles,
-    testing::Values(FormatCase{"Gif", "gif", "image/gif"}, FormatCase{"WebP", "webp", "image/webp"},
-                    FormatCase{"Png", "png", "image/png"}),
-    [](const testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shown, HugeFiles,
+                         testing::Values(FormatCase{"Gif", "gif", "image/gif"},
+                                         FormatCase{"WebP", "webp", "image/webp"},
+                                         FormatCase{"Png", "png", "image/png"}),
+                         [](const testing::TestParamInfo<FormatCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Files that are not raster pictures, under names that suggest one.
 struct RefusedCase {
