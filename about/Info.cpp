@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -264,6 +265,16 @@ void TInfoForm::FormShow() {
     if (parentWidget() != nullptr) SetTaskbarEntryHidden(parentWidget()->window(), true);
     // The frame's size is known only once the window system has framed the
     // window: centre again on the outer size.
+    centreOnWorkArea();
+}
+
+// An X window manager frames the window only after it is shown, and its
+// frame's size comes with the first move it reports: centre once more on
+// the outer size then. Later moves are the user's.
+void TInfoForm::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (centredWithFrame_ || !event->spontaneous() || frameGeometry().size() == size()) return;
+    centredWithFrame_ = true;
     centreOnWorkArea();
 }
 

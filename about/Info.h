@@ -9,6 +9,7 @@
 class QEvent;
 class QKeyEvent;
 class QLabel;
+class QMoveEvent;
 class QPaintEvent;
 class QShowEvent;
 class QHideEvent;
@@ -63,6 +64,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +88,7 @@ private:
     void centreOnWorkArea();
 
     SnapshotReader readSnapshot_;
+    bool centredWithFrame_ = false;
 };
 
 }  // namespace sorvane

@@ -10,8 +10,8 @@ namespace sorvane::platform {
 // desktop folder is marked executable, as desktops require to trust it.
 // The file is written whole or not at all. Throws std::runtime_error with
 // a text for the user when the entry cannot be written, when the target is
-// no absolute path, or when it is no UTF-8 text, which a desktop entry
-// cannot hold.
+// no absolute path, when it is no UTF-8 text, which a desktop entry cannot
+// hold, or when it holds a '%', which desktops do not start.
 void CreateShortcut(const std::string& target, const std::string& folder, const std::string& name);
 
 // The Exec value that runs `program` with `argument`, each quoted and

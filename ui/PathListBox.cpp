@@ -144,6 +144,16 @@ void PathListBox::paintEvent(QPaintEvent* event) {
     if (count() == 0 && hasFocus()) drawEmptyFocusRectangle();
 }
 
+QItemSelectionModel::SelectionFlags PathListBox::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent* event) const {
+    // Qt lets Ctrl with a click or Space take the selection off the row; a
+    // list box keeps one, so a trash command always has the row it acts on.
+    QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (command.testFlag(QItemSelectionModel::Deselect) || command.testFlag(QItemSelectionModel::Toggle))
+        command = QItemSelectionModel::ClearAndSelect;
+    return command;
+}
+
 void PathListBox::selectionChangedByUser() {
     if (selectionHandler_) selectionHandler_();
 }

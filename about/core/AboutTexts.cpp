@@ -1,5 +1,7 @@
 #include "about/core/AboutTexts.h"
 
+#include <glib.h>
+
 namespace sorvane {
 
 std::string InfoFormCaption(std::string_view applicationTitle, std::string_view fileVersion) {
@@ -23,8 +25,16 @@ std::string ShortcutName(std::string_view executablePath) {
     return name;
 }
 
+// The file name goes in as its display text, percent-encoded: a '&', '#'
+// or '%' in it must not add fields to the message (an attachment, say) or
+// cut the link short.
 std::string MailLink(std::string_view address, std::string_view executableFileName) {
-    return "MailTo:" + std::string(address) + "?subject=from [" + std::string(executableFileName) + "] user";
+    gchar* text = g_filename_display_name(std::string(executableFileName).c_str());
+    gchar* name = g_uri_escape_string(text, nullptr, FALSE);
+    std::string link = "MailTo:" + std::string(address) + "?subject=from [" + name + "] user";
+    g_free(name);
+    g_free(text);
+    return link;
 }
 
 }  // namespace sorvane

@@ -18,7 +18,8 @@ namespace sorvane {
 // ("My.Viewer.exe" gives "My.Viewer"); a leading '.' starts no extension.
 [[nodiscard]] std::string ShortcutName(std::string_view executablePath);
 
-// "MailTo:<address>?subject=from [<file name>] user", nothing escaped.
+// "MailTo:<address>?subject=from [<file name>] user", the file name as
+// display text, percent-encoded; the rest as it stands.
 [[nodiscard]] std::string MailLink(std::string_view address, std::string_view executableFileName);
 
 }  // namespace sorvane

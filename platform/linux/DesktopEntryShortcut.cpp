@@ -75,6 +75,12 @@ void CreateShortcut(const std::string& target, const std::string& folder, const 
         throw std::runtime_error("The path " +
                                  std::string(OwnedText(g_filename_display_name(target.c_str())).get()) +
                                  " cannot be written into a desktop entry: it is not UTF-8 text.");
+    // The entry would have to spell it "%%", but desktops look the program
+    // up before undoing that, find no such file and drop the entry unseen.
+    if (target.find('%') != std::string::npos)
+        throw std::runtime_error(
+            "The path " + target +
+            " cannot be started from a shortcut: desktops take no '%' in a program's path.");
 
     std::unique_ptr<GKeyFile, KeyFileDeleter> entry(g_key_file_new());
     const char* group = G_KEY_FILE_DESKTOP_GROUP;

@@ -104,7 +104,6 @@ std::vector<std::string> execArguments(const std::string& entry) {
 struct HostileCase {
     const char* name;
     std::string folder;  // the program's folder under the test root
-    bool glibStartsIt = true;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -123,12 +122,6 @@ TEST_P(ShortcutToHostilePath, StartsExactlyThatProgramWithOneArgument) {
 
     std::string entry = shortcuts + "/Sorvane.desktop";
     EXPECT_EQ(execArguments(entry), (std::vector<std::string>{program, "/starup"}));
-    if (!GetParam().glibStartsIt) {
-        // GLib looks for the program before it undoubles "%%", finds no such
-        // file and refuses the entry; desktops that follow the rule start it.
-        EXPECT_EQ(g_desktop_app_info_new_from_filename(entry.c_str()), nullptr);
-        return;
-    }
     std::vector<std::string> fields = launch(entry, record);
     ASSERT_EQ(fields.size(), 3u) << "program, working folder, one argument";
     EXPECT_EQ(fields[0], program);
@@ -143,7 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostileCase{"Plain", "bin"}, HostileCase{"Blanks", "my programs/ two  blanks "},
                       HostileCase{"Quotes", "say \"hi\" and 'bye'"},
                       HostileCase{"Backslashes", "a\\b\\\\c\\"},
-                      HostileCase{"Percent", "100%f %u %% %", false},
                       HostileCase{"Dollar", "$HOME and ${PATH} $(touch pwned)"},
                       HostileCase{"Backtick", "`touch pwned`"}, HostileCase{"Newline", "line\nbreak"},
                       HostileCase{"TabAndReturn", "tab\there\rcr"},
@@ -234,11 +226,27 @@ TEST_F(ShortcutEntry, FailsWithATextAndLeavesNoFileBehind) {
 }
 
 TEST_F(ShortcutEntry, RefusesATargetItCannotNameExactly) {
-    for (const std::string& target : {"/opt/\xff\xfe/Sorvane"s, ""s, "Sorvane"s, "/opt/a\0b"s}) {
+    for (const std::string& target : {"/opt/\xff\xfe/Sorvane"s, ""s, "Sorvane"s, "/opt/a\0b"s,
+                                      "/opt/100%f %u %% %/Sorvane"s, "/opt/%"s}) {
         SCOPED_TRACE(target);
         EXPECT_THROW(CreateShortcut(target, tree.path("menu"), "Sorvane"), std::runtime_error);
         EXPECT_FALSE(test::pathExists(tree.path("menu/Sorvane.desktop")));
     }
+}
+
+// Desktops look the program up before they undo the "%%" its path would
+// need, and drop such an entry without a word: the user hears it now.
+TEST_F(ShortcutEntry, SaysWhyAPathWithAPercentSignTakesNoShortcut) {
+    std::string target = tree.writeFile("100%/Sorvane", "#!/bin/sh\n");
+    ::chmod(target.c_str(), 0755);
+    try {
+        CreateShortcut(target, tree.path("menu"), "Sorvane");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(target), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("'%'"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(test::pathExists(tree.path("menu/Sorvane.desktop")));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -21,30 +20,15 @@
 
 #include "platform/MessagePrompt.h"
 #include "platform/qt/QtMessagePrompt.h"
+#include "tests/support/MessageBoxAnswer.h"
 
 namespace sorvane::platform {
 namespace {
 
-// Runs `act` on the message box as soon as it is open, inside the box's own
-// event loop. `act` must leave the box answered, or the test hangs.
-void whenBoxOpens(std::function<void(QMessageBox&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*box);
-    });
-    poll->start();
-}
+using test::whenBoxOpens;
 
 // The key goes where a real key press would: to the control with the focus.
-void press(QMessageBox& box, Qt::Key key) {
-    QWidget* target = box.focusWidget() != nullptr ? box.focusWidget() : &box;
-    QTest::keyClick(target, key);
-}
+void press(QMessageBox& box, Qt::Key key) { test::answer(box, key); }
 
 // As the window manager's close button does it: through the native window.
 void closeFromTitleBar(QMessageBox& box) { box.windowHandle()->close(); }

@@ -454,6 +454,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, ViewerKeyTest,
                                          ViewerKeyCase{"Delete", Qt::Key_Delete, &TForm1::MenuTrashFolder}),
                          [](const testing::TestParamInfo<ViewerKeyCase>& param) { return std::string(param.param.name); });
 
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheViewerIsShown) {
+    makeStandardTree();
+    startShown();
+    press(Qt::Key_Space);
+    ASSERT_TRUE(becomesActive(form->Form2));
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    // A viewer that kept the program running would meet this first.
+    QTimer::singleShot(10000, [] { QApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
 TEST_F(MainWindowTest, DeleteInTheViewerMovesTheMainWindowsCurrentPicture) {
     makeStandardTree();
     startShown();

@@ -169,6 +169,22 @@ TEST_F(PathListBoxTest, ClickOnARowRaisesOneEventAndDoubleClickNoMore) {
     EXPECT_EQ(handled, 2);
 }
 
+// Ctrl with a click or Space, the one way Qt's views let the user take the
+// selection off a single-selection list; a list box keeps its row selected.
+TEST_F(PathListBoxTest, CtrlNeverLeavesTheListWithoutASelection) {
+    showFocused();
+    fill({"/d/a", "/d/b", "/d/c"});
+    list.setSelectedRow(1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list.visualItemRect(list.item(1)).center());
+    EXPECT_EQ(list.selectedRow(), 1) << "Ctrl+click on the selected row";
+    QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(list.selectedRow(), 1) << "Ctrl+Space";
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list.visualItemRect(list.item(2)).center());
+    EXPECT_EQ(list.selectedRow(), 2) << "Ctrl+click on another row selects it";
+}
+
 TEST_F(PathListBoxTest, AmpersandIsDrawnAsItself) {
     fill({"/d/&"});
     list.show();
