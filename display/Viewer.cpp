@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include <QCloseEvent>
-#include <QMoveEvent>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QScrollArea>

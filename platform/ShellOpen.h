@@ -10,7 +10,8 @@ void ShellOpen(const std::string& target);
 
 // Opens the file at `path` (bytes) with the desktop's default application
 // for `contentType` (such as "image/jpeg"), chosen by that type alone and
-// never by the file's name. Every error is swallowed.
+// never by the file's name; the program starts in the file's folder unless
+// its desktop entry names a folder of its own. Every error is swallowed.
 void ShellOpenAs(const std::string& path, const std::string& contentType);
 
 }  // namespace sorvane::platform

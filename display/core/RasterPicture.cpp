@@ -1,5 +1,7 @@
 #include "display/core/RasterPicture.h"
 
+#include <string_view>
+
 #include <unistd.h>
 
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QImageReader>
 #include <QTransform>
 
+#include "display/core/JpegCoefficients.h"
 #include "display/core/RegularFile.h"
 
 namespace sorvane {
@@ -135,6 +138,11 @@ RasterPicture LoadRasterPicture(const std::string& path) {
     open->storedSize = stored;
     open->transformation = reader->transformation();
     reader.reset();
+    // A progressive JPEG needs memory for its whole size even when drawn
+    // small, which the reader's limit does not see: a tiny file can claim it.
+    if (std::string_view(format.qtFormat) == "jpeg" &&
+        progressiveJpegCoefficientBytes(open->file) > kAllocationLimitMegabytes * 1024LL * 1024)
+        return picture;
 
     picture.kind_ = PictureKind::Raster;
     picture.size_ = turnsSideways(open->transformation) ? stored.transposed() : stored;

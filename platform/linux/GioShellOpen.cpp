@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include <unistd.h>
+
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
 namespace sorvane::platform {
@@ -28,6 +31,27 @@ std::string withLowerCaseScheme(std::string uri) {
     return uri;
 }
 
+// Runs in the started program's process before it executes: the program
+// starts in the picture's folder.
+void enterFolder(gpointer folder) {
+    if (::chdir(static_cast<const char*>(folder)) != 0) return;
+}
+
+// The folder part of `path`, up to and including its last '/'.
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A desktop entry may name the folder its program needs ("Path"); that one
+// is kept.
+bool namesItsOwnFolder(GDesktopAppInfo* app) {
+    gchar* own = g_desktop_app_info_get_string(app, "Path");
+    const bool names = own != nullptr && *own != '\0';
+    g_free(own);
+    return names;
+}
+
 }  // namespace
 
 void ShellOpen(const std::string& target) {
@@ -48,10 +72,20 @@ void ShellOpenAs(const std::string& path, const std::string& contentType) {
     if (path.empty() || contentType.empty()) return;
     GAppInfo* app = g_app_info_get_default_for_type(contentType.c_str(), FALSE);
     if (app == nullptr) return;
-    GFile* file = g_file_new_for_path(path.c_str());
-    GList files{file, nullptr, nullptr};
-    g_app_info_launch(app, &files, nullptr, nullptr);
-    g_object_unref(file);
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    const std::string folder = folderOf(path);
+    if (uri != nullptr && G_IS_DESKTOP_APP_INFO(app)) {
+        auto* desktopApp = G_DESKTOP_APP_INFO(app);
+        GList uris{uri, nullptr, nullptr};
+        const bool ownFolder = folder.empty() || namesItsOwnFolder(desktopApp);
+        g_desktop_app_info_launch_uris_as_manager(
+            desktopApp, &uris, nullptr, G_SPAWN_SEARCH_PATH, ownFolder ? nullptr : enterFolder,
+            const_cast<char*>(folder.c_str()), nullptr, nullptr, nullptr);
+    } else if (uri != nullptr) {
+        GList uris{uri, nullptr, nullptr};
+        g_app_info_launch_uris(app, &uris, nullptr, nullptr);
+    }
+    g_free(uri);
     g_object_unref(app);
 }
 

@@ -27,9 +27,10 @@ const test::TempTree& testDesktop() {
         tree.makeFolder("data/applications");
         tree.makeFolder("empty");
         for (const char* role : {"viewer", "runner"}) {
-            const std::string script =
-                tree.writeFile(std::string(role) + ".sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
-                                                              tree.path(std::string(role) + ".log") + "'\n");
+            const std::string script = tree.writeFile(
+                std::string(role) + ".sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
+                                               tree.path(std::string(role) + ".log") + "'\npwd -P >> '" +
+                                               tree.path(std::string(role) + ".folder") + "'\n");
             ::chmod(script.c_str(), 0700);
         }
         tree.writeFile("data/applications/test-viewer.desktop",
@@ -58,7 +59,10 @@ const test::TempTree& testDesktop() {
 class AssociatedProgramTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* role : {"viewer", "runner"}) std::remove(logPath(role).c_str());
+        for (const char* role : {"viewer", "runner"}) {
+            std::remove(logPath(role).c_str());
+            std::remove(testDesktop().path(std::string(role) + ".folder").c_str());
+        }
     }
 
     static std::string logPath(const char* role) { return testDesktop().path(std::string(role) + ".log"); }
@@ -84,6 +88,21 @@ TEST_F(AssociatedProgramTest, ChosenByContentAndHandedOverByPath) {
     ASSERT_TRUE(QTest::qWaitFor([] { return logged("viewer"); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return log("viewer") == picture + "\n"; }, 10000)) << log("viewer");
     EXPECT_FALSE(logged("runner"));
+}
+
+// The program starts in the picture's folder, whatever the folder of this
+// one.
+TEST_F(AssociatedProgramTest, StartsInThePicturesFolder) {
+    const std::string folder = tree.makeFolder("holiday photos");
+    const std::string picture = tree.writeFile("holiday photos/beach.jpg",
+                                               test::encodeImage(test::solidImage(8, 8, Qt::red), "jpeg"));
+    OpenInAssociatedProgram(picture);
+    const std::string started = testDesktop().path("viewer.folder");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !test::readWholeFile(started).empty(); }, 10000));
+    char* real = ::realpath(folder.c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(test::readWholeFile(started), std::string(real) + "\n");
+    std::free(real);
 }
 
 TEST_F(AssociatedProgramTest, DesktopEntryNamedPictureOpensAsPicture) {

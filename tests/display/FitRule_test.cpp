@@ -42,6 +42,17 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"FullWidthShorter_Scaled", {372, 100}, pane, {false, 0, 0, 372.0F, 100.0F}},
                     FitCase{"FullHeightNarrower_Scaled", {100, 415}, pane, {false, 0, 0, 100.0F, 415.0F}},
                     FitCase{"OnePixelNarrower_Natural", {371, 414}, pane, {true, 0, 0, 371.0F, 414.0F}},
+                    // Pictures one pixel wide or high: the other side shrinks
+                    // below a pixel, never to zero or beyond.
+                    FitCase{"OnePixelWideAndTall_HeightLimited",
+                            {1, 1000},
+                            pane,
+                            {false, 0, 0, static_cast<float>(1 * (415.0 / 1000)), 415.0F}},
+                    FitCase{"OnePixelHighAndWide_WidthLimited",
+                            {1000, 1},
+                            pane,
+                            {false, 0, 0, 372.0F, static_cast<float>(1 * (372.0 / 1000))}},
+                    FitCase{"OnePixel_Natural", {1, 1}, pane, {true, 0, 0, 1.0F, 1.0F}},
                     // The product is rounded to a float, not to whole pixels.
                     FitCase{"FractionKept",
                             {1000, 999},

@@ -3,12 +3,15 @@
 #include <ostream>
 #include <string>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "display/core/RasterPicture.h"
 #include "tests/display/OpenDescriptors.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
@@ -73,6 +76,32 @@ TEST_F(PreviewPaintBoxTest, FractionOfTheDestinationKept) {
     EXPECT_NEAR(qGreen(half), 128, 2);
     EXPECT_NEAR(qBlue(half), 128, 2);
     EXPECT_EQ(pane.pixel(208, 200), kWhite);
+}
+
+// Exactly the pane's size takes the scaled call at a ratio of 1.0: every
+// pixel as it is, nothing resampled or blurred.
+TEST_F(PreviewPaintBoxTest, PictureOfThePanesSizeShownPixelForPixel) {
+    QImage checks(kPane, QImage::Format_RGB32);
+    for (int y = 0; y < checks.height(); ++y)
+        for (int x = 0; x < checks.width(); ++x)
+            checks.setPixel(x, y, (x + y) % 2 == 0 ? kRed : qRgb(0, 0, 255));
+    show(tree.writeFile("exact.png", test::encodeImage(checks, "png")));
+    EXPECT_EQ(shown(), checks);
+}
+
+// One pixel wide and a thousand high, it fits the pane's height as a
+// sliver of less than a pixel; one pixel high, a hair across the top.
+TEST_F(PreviewPaintBoxTest, OnePixelPicturesLeaveATraceAndTheRestWhite) {
+    show(tree.writeFile("wire.png", test::encodeImage(test::solidImage(1, 1000, Qt::red), "png")));
+    QImage pane = shown();
+    EXPECT_EQ(qRed(pane.pixel(0, 200)), 255);
+    EXPECT_LT(qGreen(pane.pixel(0, 200)), 255);
+    EXPECT_EQ(pane.pixel(1, 200), kWhite);
+
+    show(tree.writeFile("hair.png", test::encodeImage(test::solidImage(1000, 1, Qt::red), "png")));
+    pane = shown();
+    EXPECT_LT(qGreen(pane.pixel(200, 0)), 255);
+    EXPECT_EQ(pane.pixel(200, 1), kWhite);
 }
 
 TEST_F(PreviewPaintBoxTest, TransparentPartsShowWhite) {
@@ -150,6 +179,22 @@ TEST_F(PreviewPaintBoxTest, PaintLeavesNoFileOpen) {
     show(path);
     EXPECT_TRUE(reddish(shown().pixel(5, 5)));
     EXPECT_EQ(test::openDescriptorCount(), before);
+
+    // Nor does any way of refusing a file.
+    std::string damaged = test::encodeImage(test::solidImage(300, 300, Qt::red), "png");
+    damaged.resize(damaged.size() / 2);
+    const std::string huge = tree.writeFile("huge.gif", test::gifOfHalves(8, 8));
+    ASSERT_EQ(::truncate(huge.c_str(), kMaxPictureFileBytes + 1), 0);
+    for (const std::string& refused :
+         {tree.writeFile("bomb.png", test::pngClaimingSize(100000, 100000)),
+          tree.writeFile("drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"),
+          tree.writeFile("notes.jpg", "text"), tree.writeFile("cut.png", damaged), huge,
+          tree.makeFifo("fifo.jpg"), tree.makeFolder("folder.jpg")}) {
+        SCOPED_TRACE(refused);
+        show(refused);
+        EXPECT_EQ(shown().pixel(5, 5), kWhite);
+        EXPECT_EQ(test::openDescriptorCount(), before);
+    }
 }
 
 struct WhiteCase {

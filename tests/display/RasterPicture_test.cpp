@@ -171,11 +171,13 @@ TEST_P(HugeFiles, RefusedWithoutReadingThem) {
     EXPECT_FALSE(LoadRasterPicture(path).isRaster());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shown, HugeFiles,
-    testing::Values(FormatCase{"Gif", "gif", "image/gif"}, FormatCase{"WebP", "webp", "image/webp"},
-                    FormatCase{"Png", "png", "image/png"}),
-    [](const testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shown, HugeFiles,
+                         testing::Values(FormatCase{"Gif", "gif", "image/gif"},
+                                         FormatCase{"WebP", "webp", "image/webp"},
+                                         FormatCase{"Png", "png", "image/png"}),
+                         [](const testing::TestParamInfo<FormatCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Files that are not raster pictures, under names that suggest one.
 struct RefusedCase {
@@ -216,8 +218,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Ppm", test::encodeImage(test::solidImage(8, 8, Qt::red), "ppm"), PictureKind::None},
         RefusedCase{"JpegSignatureOnly", "\xFF\xD8\xFF\xE0 and nothing more", PictureKind::None},
         RefusedCase{"BmpLookalike", "BMW is a make of car, not a bitmap.", PictureKind::None},
+        RefusedCase{"NoPixels", test::pngClaimingSize(0, 0), PictureKind::None},
+        RefusedCase{"NoColumns", test::pngClaimingSize(0, 100), PictureKind::None},
         RefusedCase{"DecompressionBomb", test::pngClaimingSize(100000, 100000), PictureKind::None},
-        RefusedCase{"BombJustOverTheLimit", test::pngClaimingSize(25000, 10001), PictureKind::None}),
+        RefusedCase{"BombJustOverTheLimit", test::pngClaimingSize(25000, 10001), PictureKind::None},
+        // A few hundred bytes, but the decoder would hold 1.4 GB of
+        // coefficients for its 240 megapixels in full colour before
+        // drawing any.
+        RefusedCase{"ProgressiveJpegBomb",
+                    test::jpegClaimingSize(test::progressiveJpeg(test::solidImage(64, 48, Qt::red)), 16000,
+                                           15000, true),
+                    PictureKind::None}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
 
 class RasterPictureTest : public testing::Test {
@@ -283,6 +294,23 @@ TEST_F(RasterPictureTest, RegionOfAnUnturnedPicture) {
     const QImage region = picture.decodeRegion(QRect(0, 0, 30, 1000));
     ASSERT_EQ(region.size(), QSize(30, 40));
     EXPECT_TRUE(reddish(region.pixel(29, 39)));
+}
+
+// Progressive JPEGs of ordinary size, and a sequential one of the size
+// that is refused when progressive, are shown.
+TEST_F(RasterPictureTest, ProgressiveJpegOfOrdinarySizeAndLargeSequentialJpegShown) {
+    const RasterPicture progressive =
+        LoadRasterPicture(tree.writeFile("progressive.jpg", test::progressiveJpeg(halves(640, 480))));
+    ASSERT_TRUE(progressive.isRaster());
+    const QImage scaled = progressive.decodeScaled(QSize(64, 48));
+    ASSERT_EQ(scaled.size(), QSize(64, 48));
+    EXPECT_TRUE(reddish(scaled.pixel(5, 24)));
+    EXPECT_TRUE(bluish(scaled.pixel(58, 24)));
+
+    const RasterPicture sequential = LoadRasterPicture(tree.writeFile(
+        "claim.jpg", test::jpegClaimingSize(test::encodeImage(halves(64, 48), "jpeg"), 16000, 15000, true)));
+    EXPECT_TRUE(sequential.isRaster());
+    EXPECT_EQ(sequential.size(), QSize(16000, 15000));
 }
 
 TEST_F(RasterPictureTest, TruncatedJpegGivesWhatDecodedAndDamagedPngNothing) {

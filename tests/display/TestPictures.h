@@ -48,6 +48,39 @@ inline std::string withExifOrientation(const std::string& jpeg, int orientation)
     return jpeg.substr(0, 2) + std::string(reinterpret_cast<const char*>(app1), sizeof app1) + jpeg.substr(2);
 }
 
+// A JPEG written in progressive scans.
+inline std::string progressiveJpeg(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image)) return {};
+    return bytes.toStdString();
+}
+
+// `jpeg` with its frame header changed to claim `width` x `height` pixels,
+// and with `fullColour` every component at full resolution (4:4:4), its
+// picture data left as it was.
+inline std::string jpegClaimingSize(std::string jpeg, unsigned width, unsigned height,
+                                    bool fullColour = false) {
+    std::size_t at = 2;
+    while (at + 9 < jpeg.size() && static_cast<unsigned char>(jpeg[at]) == 0xFF) {
+        const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            jpeg[at + 5] = static_cast<char>(height >> 8);
+            jpeg[at + 6] = static_cast<char>(height);
+            jpeg[at + 7] = static_cast<char>(width >> 8);
+            jpeg[at + 8] = static_cast<char>(width);
+            const auto components = static_cast<unsigned char>(jpeg[at + 9]);
+            for (std::size_t c = 0; fullColour && c < components; ++c) jpeg[at + 11 + 3 * c] = '\x11';
+            break;
+        }
+        at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+    }
+    return jpeg;
+}
+
 // A PNG whose header claims `width` x `height` pixels, with no picture data
 // behind it: what a decompression bomb shows before it is decoded.
 inline std::string pngClaimingSize(unsigned width, unsigned height) {
