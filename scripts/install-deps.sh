@@ -8,7 +8,6 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins
   libicu-dev libglib2.0-dev libxcb1-dev
   libgtest-dev libgmock-dev
-  libjpeg62-turbo-dev
   fonts-ipafont-gothic
   dbus xvfb xauth openbox
 )
