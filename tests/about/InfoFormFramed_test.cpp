@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "about/Info.h"
@@ -50,22 +51,40 @@ TEST(InfoFormFramedClient, IsCentredOnTheWorkAreaWithItsFrame) {
         << expected.x() << "," << expected.y();
 }
 
+// A private X server on a display of this process's own: the numbers that
+// X servers pick for themselves start at :0, where servers that other test
+// programs start and stop at the same moment meet.
 std::string startXServer(GPid& server) {
-    const gchar* argv[] = {"Xvfb",    "-displayfd", "1",          "-nolisten", "tcp",
-                           "-screen", "0",          "800x600x24", nullptr};
-    gint out = -1;
-    if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr,
-                                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
-                                  nullptr, nullptr, &server, nullptr, &out, nullptr, nullptr))
-        return {};
-    GIOChannel* channel = g_io_channel_unix_new(out);
-    gchar* line = nullptr;
-    g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr);
-    g_io_channel_shutdown(channel, FALSE, nullptr);
-    g_io_channel_unref(channel);
-    std::string display = line != nullptr ? ":" + std::string(g_strstrip(line)) : std::string();
-    g_free(line);
-    return display;
+    const int first = 1000 + static_cast<int>(::getpid() % 20000);
+    for (int number = first; number < first + 10; ++number) {
+        const std::string display = ":" + std::to_string(number);
+        const gchar* argv[] = {"Xvfb",    display.c_str(), "-displayfd", "1",          "-nolisten", "tcp",
+                               "-screen", "0",             "800x600x24", nullptr};
+        gint out = -1;
+        GPid pid = 0;
+        if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr,
+                                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                                               G_SPAWN_STDERR_TO_DEV_NULL),
+                                      nullptr, nullptr, &pid, nullptr, &out, nullptr, nullptr))
+            return {};
+        // The server writes its display once it takes connections, or
+        // nothing when that display is taken.
+        GIOChannel* channel = g_io_channel_unix_new(out);
+        gchar* line = nullptr;
+        g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr);
+        g_io_channel_shutdown(channel, FALSE, nullptr);
+        g_io_channel_unref(channel);
+        const bool ready = line != nullptr && *g_strstrip(line) != '\0';
+        g_free(line);
+        if (ready) {
+            server = pid;
+            return display;
+        }
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        g_spawn_close_pid(pid);
+    }
+    return {};
 }
 
 // Whether a window manager has announced itself on the display's root.
@@ -104,13 +123,27 @@ protected:
         environment_ = g_environ_setenv(environment_, "HOME", home_.root().c_str(), TRUE);
         environment_ = g_environ_setenv(environment_, "XDG_CONFIG_HOME", home_.path("config").c_str(), TRUE);
         environment_ = g_environ_setenv(environment_, "XDG_CACHE_HOME", home_.path("cache").c_str(), TRUE);
-        const gchar* argv[] = {"openbox", nullptr};
-        ASSERT_TRUE(g_spawn_async(nullptr, const_cast<gchar**>(argv), environment_,
-                                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                           G_SPAWN_STDERR_TO_DEV_NULL),
-                                  nullptr, nullptr, &manager_, nullptr));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return windowManagerRuns(display_); }, 10000))
+        // On a loaded machine the new server can take a while to answer;
+        // a window manager that gave up on it meanwhile is started again.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (manager_ != 0 && ::waitpid(manager_, nullptr, WNOHANG) == manager_) {
+                    g_spawn_close_pid(manager_);
+                    manager_ = 0;
+                }
+                if (manager_ == 0 && !startWindowManager()) return false;
+                return windowManagerRuns(display_);
+            },
+            30000))
             << "openbox did not start";
+    }
+
+    bool startWindowManager() {
+        const gchar* argv[] = {"openbox", nullptr};
+        return g_spawn_async(nullptr, const_cast<gchar**>(argv), environment_,
+                             static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                                      G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                             nullptr, nullptr, &manager_, nullptr) != FALSE;
     }
 
     void TearDown() override {
