@@ -58,14 +58,15 @@ std::string startXServer(GPid& server) {
     const int first = 1000 + static_cast<int>(::getpid() % 20000);
     for (int number = first; number < first + 10; ++number) {
         const std::string display = ":" + std::to_string(number);
-        const gchar* argv[] = {"Xvfb",    display.c_str(), "-displayfd", "1",          "-nolisten", "tcp",
-                               "-screen", "0",             "800x600x24", nullptr};
+        const gchar* argv[] = {"Xvfb", display.c_str(), "-displayfd", "1",          "-nolisten",
+                               "tcp",  "-screen",       "0",          "800x600x24", nullptr};
         gint out = -1;
         GPid pid = 0;
-        if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr,
-                                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
-                                                               G_SPAWN_STDERR_TO_DEV_NULL),
-                                      nullptr, nullptr, &pid, nullptr, &out, nullptr, nullptr))
+        if (!g_spawn_async_with_pipes(
+                nullptr, const_cast<gchar**>(argv), nullptr,
+                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                         G_SPAWN_STDERR_TO_DEV_NULL),
+                nullptr, nullptr, &pid, nullptr, &out, nullptr, nullptr))
             return {};
         // The server writes its display once it takes connections, or
         // nothing when that display is taken.
@@ -140,10 +141,11 @@ protected:
 
     bool startWindowManager() {
         const gchar* argv[] = {"openbox", nullptr};
-        return g_spawn_async(nullptr, const_cast<gchar**>(argv), environment_,
-                             static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
-                                                      G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                             nullptr, nullptr, &manager_, nullptr) != FALSE;
+        return g_spawn_async(
+                   nullptr, const_cast<gchar**>(argv), environment_,
+                   static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                            G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                   nullptr, nullptr, &manager_, nullptr) != FALSE;
     }
 
     void TearDown() override {
