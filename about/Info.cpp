@@ -30,7 +30,7 @@
 #include "platform/FileProperties.h"
 #include "platform/ShellOpen.h"
 #include "platform/Shortcut.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 namespace sorvane {
 

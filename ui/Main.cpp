@@ -15,7 +15,7 @@
 #include "platform/Collator.h"
 #include "platform/FileSystem.h"
 #include "platform/RecycleBin.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/qt/WaitCursor.h"
 #include "ui/MainFont.h"
 #include "ui/MenuShortcut.h"

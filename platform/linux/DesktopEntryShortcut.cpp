@@ -7,7 +7,7 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 namespace sorvane::platform {
 

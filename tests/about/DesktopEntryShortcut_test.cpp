@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 #include "platform/Shortcut.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane::platform {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane::platform {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace sorvane::platform {
+
+// The user's folders that the program starts in, opens or writes shortcuts
+// into. The numbers are the Windows shell's folder ids, so an implementation
+// for that system can pass them straight on.
+enum class SpecialFolder : int {
+    Desktop = 0,    // the XDG desktop folder
+    Personal = 5,   // the XDG documents folder, where the program starts
+    Startup = 7,    // $XDG_CONFIG_HOME/autostart
+    SendTo = 9,     // $XDG_DATA_HOME/applications, where desktops offer "open with"
+};
+
+// The folder's path as bytes, without a trailing delimiter. The documents
+// folder is empty when the user's XDG directories name none or it does not
+// exist as a folder; the others follow the XDG rules and may not exist yet.
+[[nodiscard]] std::string GetSpecialFolder(SpecialFolder folder);
+
+}  // namespace sorvane::platform
