@@ -17,8 +17,8 @@ using platform::DirectoryEntry;
 
 bool isDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
-// Steps 2 to 4 of the has-subfolder test, for a folder (with its trailing
-// delimiter) already known to exist.
+// The look-ahead of the has-subfolder test, for a folder (with its
+// trailing delimiter) already known to exist.
 bool holdsVisibleSubFolder(const Listing& listing, const std::string& folder) {
     bool found = false;
     listing.fileSystem().enumerate(folder, [&](const DirectoryEntry& entry) {

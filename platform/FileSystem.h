@@ -34,10 +34,6 @@ public:
     // leading '.': the folder's .hidden file is read by `enumerate`.
     [[nodiscard]] virtual std::optional<std::uint32_t> attributes(const std::string& path) const = 0;
 
-    // The entry named exactly by `path`, following symbolic links; nullopt
-    // when there is none. A path ending with the delimiter finds nothing.
-    [[nodiscard]] virtual std::optional<DirectoryEntry> find(const std::string& path) const = 0;
-
     // Visits each entry of `folder` (given with a trailing delimiter) in the
     // order the file system delivers them, "." and ".." included where the
     // system reports them, until `visit` returns false. Returns false, having

@@ -76,16 +76,6 @@ std::optional<std::uint32_t> PosixFileSystem::attributes(const std::string& path
     return attributesOfMode(st.st_mode) | hiddenByName(lastName(path));
 }
 
-std::optional<DirectoryEntry> PosixFileSystem::find(const std::string& path) const {
-    if (!isUsablePath(path) || path.back() == '/') return std::nullopt;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    DirectoryEntry entry;
-    entry.name = std::string(lastName(path));
-    entry.attributes = attributesOfMode(st.st_mode) | hiddenByName(entry.name);
-    return entry;
-}
-
 bool PosixFileSystem::enumerate(const std::string& folder,
                                 const std::function<bool(const DirectoryEntry&)>& visit) const {
     if (!isUsablePath(folder)) return false;

@@ -247,7 +247,6 @@ public:
     std::optional<std::uint32_t> attributes(const std::string& path) const override {
         return real().attributes(path);
     }
-    std::optional<platform::DirectoryEntry> find(const std::string& path) const override { return real().find(path); }
     bool enumerate(const std::string& folder,
                    const std::function<bool(const platform::DirectoryEntry&)>& visit) const override {
         return real().enumerate(folder, [&](const platform::DirectoryEntry& entry) {

@@ -91,15 +91,6 @@ TEST_F(PosixFileSystemTest, QueriesByPathFollowLinks) {
     EXPECT_EQ(fileSystem.attributes(tree.path("missing")), std::nullopt);
     EXPECT_EQ(fileSystem.attributes(""), std::nullopt);
     EXPECT_EQ(fileSystem.attributes(tree.path("d") + std::string(1, '\0') + "x"), std::nullopt);
-
-    const auto found = fileSystem.find(tree.path("f.jpg"));
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->name, "f.jpg");
-    EXPECT_EQ(found->attributes, 0U);
-    EXPECT_EQ(fileSystem.find(tree.path("d"))->attributes, AttributeDirectory);
-    EXPECT_EQ(fileSystem.find(tree.path("d/")), std::nullopt);
-    EXPECT_EQ(fileSystem.find(tree.path("dangling")), std::nullopt);
-    EXPECT_EQ(fileSystem.find(""), std::nullopt);
 }
 
 }  // namespace
