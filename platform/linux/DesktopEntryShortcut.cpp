@@ -8,6 +8,7 @@
 #include <glib/gstdio.h>
 
 #include "platform/UserFolders.h"
+#include "platform/linux/PosixFiles.h"
 
 namespace sorvane::platform {
 
@@ -26,17 +27,6 @@ struct KeyFileDeleter {
     std::string text = error != nullptr ? error->message : "unknown error";
     g_clear_error(&error);
     throw std::runtime_error(text);
-}
-
-std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-std::string folderPart(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Two paths naming the same folder, however spelt.
@@ -91,12 +81,12 @@ void CreateShortcut(const std::string& target, const std::string& folder, const 
     g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_NAME, displayName.get());
     g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_EXEC,
                           DesktopEntryExec(target, "/starup").c_str());
-    g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_PATH, folderPart(target).c_str());
+    g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_PATH, folderOf(target).c_str());
     g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_ICON, "sorvane");
     gsize length = 0;
     OwnedText content(g_key_file_to_data(entry.get(), &length, nullptr));
 
-    std::string directory = withoutTrailingSlash(folder);
+    std::string directory = withoutTrailingSlashes(folder);
     if (g_mkdir_with_parents(directory.c_str(), 0700) != 0) {
         int code = errno;
         throw std::runtime_error("Cannot make the folder " +

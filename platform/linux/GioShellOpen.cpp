@@ -8,6 +8,8 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include "platform/linux/PosixFiles.h"
+
 namespace sorvane::platform {
 
 namespace {
@@ -35,12 +37,6 @@ std::string withLowerCaseScheme(std::string uri) {
 // starts in the picture's folder.
 void enterFolder(gpointer folder) {
     if (::chdir(static_cast<const char*>(folder)) != 0) return;
-}
-
-// The folder part of `path`, up to and including its last '/'.
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // A desktop entry may name the folder its program needs ("Path"); that one

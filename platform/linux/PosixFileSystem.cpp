@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/PosixFiles.h"
+
 namespace sorvane::platform {
 
 namespace {
@@ -43,14 +45,7 @@ std::unordered_set<std::string> readHiddenList(int folderFd) {
     if (fd < 0) return names;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kHiddenListLimit) {
-        std::string content(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t filled = 0;
-        while (filled < content.size()) {
-            const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
-            if (got <= 0) break;
-            filled += static_cast<std::size_t>(got);
-        }
-        content.resize(filled);
+        const std::string content = readUpTo(fd, static_cast<std::size_t>(st.st_size));
         std::size_t start = 0;
         while (start < content.size()) {
             std::size_t end = content.find('\n', start);

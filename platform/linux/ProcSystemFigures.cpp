@@ -1,6 +1,5 @@
 #include "platform/SystemFigures.h"
 
-#include <array>
 #include <charconv>
 #include <ctime>
 #include <optional>
@@ -10,6 +9,8 @@
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+
+#include "platform/linux/PosixFiles.h"
 
 namespace sorvane::platform {
 
@@ -22,15 +23,9 @@ constexpr std::uint64_t KiB = 1024;
 
 // A whole small /proc file in one or a few reads; empty when unreadable.
 std::string readSmallFile(const char* path) {
-    std::string content;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return content;
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got <= 0 || content.size() > (1U << 20)) break;
-        content.append(buffer.data(), static_cast<std::size_t>(got));
-    }
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string content = readUpTo(fd, 1U << 20);
     ::close(fd);
     return content;
 }

@@ -5,6 +5,8 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include "platform/linux/PosixFiles.h"
+
 namespace sorvane::platform {
 
 namespace {
@@ -27,11 +29,6 @@ std::string baseDirectory(const char* variable, const char* fallbackUnderHome) {
     return home() + "/" + fallbackUnderHome;
 }
 
-std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
 }  // namespace
 
 std::string GetSpecialFolder(SpecialFolder folder) {
@@ -39,18 +36,18 @@ std::string GetSpecialFolder(SpecialFolder folder) {
     case SpecialFolder::Personal: {
         g_reload_user_special_dirs_cache();
         const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-        std::string path = documents != nullptr ? withoutTrailingSlash(documents) : std::string();
+        std::string path = documents != nullptr ? withoutTrailingSlashes(documents) : std::string();
         return isFolder(path) ? path : std::string();
     }
     case SpecialFolder::Desktop: {
         g_reload_user_special_dirs_cache();
         const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
-        return desktop != nullptr ? withoutTrailingSlash(desktop) : home() + "/Desktop";
+        return desktop != nullptr ? withoutTrailingSlashes(desktop) : home() + "/Desktop";
     }
     case SpecialFolder::Startup:
-        return withoutTrailingSlash(baseDirectory("XDG_CONFIG_HOME", ".config") + "/autostart");
+        return withoutTrailingSlashes(baseDirectory("XDG_CONFIG_HOME", ".config") + "/autostart");
     case SpecialFolder::SendTo:
-        return withoutTrailingSlash(baseDirectory("XDG_DATA_HOME", ".local/share") + "/applications");
+        return withoutTrailingSlashes(baseDirectory("XDG_DATA_HOME", ".local/share") + "/applications");
     }
     return {};
 }
