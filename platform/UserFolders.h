@@ -15,8 +15,9 @@ enum class SpecialFolder : int {
 };
 
 // The folder's path as bytes, without a trailing delimiter. The documents
-// folder is empty when the user's XDG directories name none or it does not
-// exist as a folder; the others follow the XDG rules and may not exist yet.
+// folder is the one that the user's XDG directories name, else ~/Documents,
+// and empty when that is not an existing folder; the others follow the XDG
+// rules and may not exist yet.
 [[nodiscard]] std::string GetSpecialFolder(SpecialFolder folder);
 
 }  // namespace sorvane::platform

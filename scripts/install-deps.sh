@@ -8,8 +8,9 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins
   libicu-dev libglib2.0-dev libxcb1-dev
   libgtest-dev libgmock-dev
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic fonts-liberation2
   dbus xvfb xauth openbox
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

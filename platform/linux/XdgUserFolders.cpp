@@ -36,7 +36,10 @@ std::string GetSpecialFolder(SpecialFolder folder) {
     case SpecialFolder::Personal: {
         g_reload_user_special_dirs_cache();
         const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-        std::string path = documents != nullptr ? withoutTrailingSlashes(documents) : std::string();
+        // Where the user-dirs file names no documents folder (a fresh
+        // account whose user-dirs tool never ran), the convention's default
+        // name under the home is the documents folder.
+        std::string path = documents != nullptr ? withoutTrailingSlashes(documents) : home() + "/Documents";
         return isFolder(path) ? path : std::string();
     }
     case SpecialFolder::Desktop: {

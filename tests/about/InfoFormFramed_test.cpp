@@ -57,7 +57,8 @@ TEST(InfoFormFramedClient, IsCentredOnTheWorkAreaWithItsFrame) {
 std::string startXServer(GPid& server) {
     const int first = 1000 + static_cast<int>(::getpid() % 20000);
     for (int number = first; number < first + 10; ++number) {
-        const std::string display = ":" + std::to_string(number);
+        std::string display = ":";
+        display += std::to_string(number);
         const gchar* argv[] = {"Xvfb", display.c_str(), "-displayfd", "1",          "-nolisten",
                                "tcp",  "-screen",       "0",          "800x600x24", nullptr};
         gint out = -1;

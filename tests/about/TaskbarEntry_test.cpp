@@ -43,7 +43,7 @@ protected:
         g_io_channel_shutdown(channel, FALSE, nullptr);
         g_io_channel_unref(channel);
         ASSERT_NE(line, nullptr) << "the server named no display";
-        std::string display = ":" + std::string(g_strstrip(line));
+        std::string display = std::string(":") + g_strstrip(line);
         g_free(line);
 
         manager_ = xcb_connect(display.c_str(), nullptr);

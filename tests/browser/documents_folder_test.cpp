@@ -49,13 +49,35 @@ protected:
     static test::TempTree& home() { return *TemporaryHome::tree; }
 };
 
-TEST_P(DocumentsFolder, IsTheUsersXdgDocumentsFolderWhenItExists) {
-    const DocumentsCase& c = GetParam();
-    if (c.userDirs != nullptr) home().writeFile(".config/user-dirs.dirs", c.userDirs);
-    if (c.makeFolder != nullptr) home().makeFolder(c.makeFolder);
-    if (c.makeFile != nullptr) home().writeFile(c.makeFile);
-    const std::string expected = *c.expected == '\0' ? std::string() : home().path(c.expected);
+void expectDocumentsFolder(const DocumentsCase& c) {
+    test::TempTree& home = *TemporaryHome::tree;
+    if (c.userDirs != nullptr) home.writeFile(".config/user-dirs.dirs", c.userDirs);
+    if (c.makeFolder != nullptr) home.makeFolder(c.makeFolder);
+    if (c.makeFile != nullptr) home.writeFile(c.makeFile);
+    const std::string expected = *c.expected == '\0' ? std::string() : home.path(c.expected);
     EXPECT_EQ(GetSpecialFolder(SpecialFolder::Personal), expected);
+}
+
+TEST_P(DocumentsFolder, IsTheUsersXdgDocumentsFolderWhenItExists) { expectDocumentsFolder(GetParam()); }
+
+// Where no user-dirs file names a documents folder. GLib keeps a folder that
+// it once read through its reloads, so these cases run before any that names
+// one (plain tests run before parameterised ones), each from an empty home.
+TEST(DocumentsFolderUnnamed, IsDocumentsUnderTheHomeWhenThatIsAFolder) {
+    const DocumentsCase cases[] = {
+        {"NoEntryNoDocuments", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "Music", nullptr, ""},
+        {"NoEntryDefaultName", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "Documents", nullptr, "Documents"},
+        {"NoFileDefaultName", nullptr, "Documents", nullptr, "Documents"},
+        {"NoFileDefaultNameIsAFile", nullptr, nullptr, "Documents", ""},
+        {"NoFileNoDocuments", nullptr, "Pictures", nullptr, ""},
+    };
+    for (const DocumentsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectDocumentsFolder(c);
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(TemporaryHome::tree->root()))
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "\xE6\x96\x87\xFF"},
         DocumentsCase{"MissingFolder", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", nullptr, nullptr, ""},
         DocumentsCase{"FileNotFolder", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", nullptr, "Docs", ""},
-        DocumentsCase{"NoEntry", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "Music", nullptr, ""},
-        DocumentsCase{"NoFile", nullptr, "Documents", nullptr, ""}),
+        DocumentsCase{"NamedOneWinsOverDefaultName", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "Documents",
+                      nullptr, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DocumentsFolderAbsolute, AbsolutePathOutsideHome) {

@@ -107,10 +107,10 @@ inline std::string pngClaimingSize(unsigned width, unsigned height) {
 // stays at 3 bits.
 inline std::string gifOfHalves(int width, int height) {
     auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
-    std::string gif = "GIF89a" + le16(width) + le16(height);
+    std::string gif = std::string("GIF89a") + le16(width) + le16(height);
     gif += std::string("\x91\x00\x00", 3);                                       // 4-colour global table
     gif += std::string("\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF\x00\x00\x00", 12);  // red, blue, white, black
-    gif += "\x2C" + le16(0) + le16(0) + le16(width) + le16(height) + std::string(1, '\0');
+    gif += std::string("\x2C") + le16(0) + le16(0) + le16(width) + le16(height) + std::string(1, '\0');
     gif += '\x02';  // minimum code size
 
     std::vector<int> codes;
