@@ -15,5 +15,15 @@ for preset in release dev asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "=== $preset: tests"
-  ctest --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" | tee "build/$preset/ctest.log"
+done
+
+# A test that cannot run here says why; a silent skip must be seen.
+echo "=== skipped tests"
+for preset in release dev asan; do
+  grep -oP '^\s+\d+ - \K.*(?= \(Skipped\))' "build/$preset/ctest.log" | sed 's/  # .*//' | while read -r name; do
+    reason=$(ctest --test-dir "build/$preset" -R "^${name//./\\.}\$" -V 2>/dev/null |
+      grep -A1 ': Skipped$' | tail -n 1 | sed 's/^[0-9]*: //')
+    echo "$preset: $name: ${reason:-no reason given}"
+  done
 done
