@@ -56,14 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"NoDisplayNamed", "", "", "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
         EntryCase{"XcbAskedWithoutDisplay", "QT_QPA_PLATFORM=xcb", "",
                   "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-        EntryCase{"DisplayThatIsNotThere", "DISPLAY=:3917 QT_QPA_PLATFORM=xcb", "",
-                  "Sorvane: cannot open the display (DISPLAY=:3917)"},
+        // Far above the private servers that other tests start (from :0 up,
+        // and from :1000 for at most a few thousand numbers).
+        EntryCase{"DisplayThatIsNotThere", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb", "",
+                  "Sorvane: cannot open the display (DISPLAY=:65535)"},
         // Qt's own options are not read: -platform offscreen would find a
         // screen where there is none.
         EntryCase{"CommandLineIsNotRead", "", "-platform offscreen",
                   "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-        EntryCase{"CommandLineDisplayIsNotRead", "DISPLAY=:3917 QT_QPA_PLATFORM=xcb", "-platform offscreen",
-                  "Sorvane: cannot open the display (DISPLAY=:3917)"}),
+        EntryCase{"CommandLineDisplayIsNotRead", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb", "-platform offscreen",
+                  "Sorvane: cannot open the display (DISPLAY=:65535)"}),
     [](const testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
