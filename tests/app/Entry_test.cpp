@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"XcbAskedWithoutDisplay", "QT_QPA_PLATFORM=xcb", "",
                   "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
         // Far above the private servers that other tests start (from :0 up,
-        // and from :1000 for at most a few thousand numbers).
+        // and between :1000 and :21010).
         EntryCase{"DisplayThatIsNotThere", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb", "",
                   "Sorvane: cannot open the display (DISPLAY=:65535)"},
         // Qt's own options are not read: -platform offscreen would find a
