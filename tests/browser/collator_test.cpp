@@ -1,7 +1,11 @@
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +39,7 @@ TEST_P(Collation, OrdersAsTheLocaleDoesWithCaseFolded) {
     const IcuCollator collator(c.locale);
     EXPECT_EQ(compare(collator, c.a, c.b), c.expected);
     // The order is antisymmetric.
-    const Order reversed = c.expected == Order::Less ? Order::Greater
+    const Order reversed = c.expected == Order::Less      ? Order::Greater
                            : c.expected == Order::Greater ? Order::Less
                                                           : Order::Equal;
     EXPECT_EQ(compare(collator, c.b, c.a), reversed);
@@ -48,14 +52,17 @@ const CollationCase kCases[] = {
     {"DigitsOneAtATime", "en_US", "img10.jpg", "img9.jpg", Order::Less},
     {"TrailingDelimiterCounts", "en_US", "/a/b/", "/a/b", Order::Greater},
     {"AccentIsNotCase", "en_US", "resume", "r\xC3\xA9sum\xC3\xA9", Order::Less},
-    {"FullWidthIsNotFolded", "en_US", "A", "\xEF\xBC\xA1", Order::Less},              // A, Ａ
+    {"FullWidthIsNotFolded", "en_US", "A", "\xEF\xBC\xA1", Order::Less},               // A, Ａ
     {"FullWidthCaseIsFolded", "en_US", "\xEF\xBC\xA1", "\xEF\xBD\x81", Order::Equal},  // Ａ, ａ
     {"KanaTypeIsNotFolded", "en_US", "\xE3\x81\x82", "\xE3\x82\xA2", Order::Less},     // あ, ア
     {"KanaWidthIsNotFolded", "en_US", "\xE3\x82\xA2", "\xEF\xBD\xB1", Order::Less},    // ア, ｱ
     {"JapaneseKanaType", "ja_JP", "\xE3\x81\x82", "\xE3\x82\xA2", Order::Less},
     {"JapaneseKanaWidth", "ja_JP", "\xE3\x82\xA2", "\xEF\xBD\xB1", Order::Less},
     {"JapaneseCaseIsIgnored", "ja_JP", "Photos", "photos", Order::Equal},
-    {"GermanSharpS", "de_DE", "STRASSE", "stra\xC3\x9F" "e", Order::Equal},
+    {"GermanSharpS", "de_DE", "STRASSE",
+     "stra\xC3\x9F"
+     "e",
+     Order::Equal},
     {"SwedishAfterZ", "sv_SE", "\xC3\xA4pple", "zebra", Order::Greater},
     {"InvalidUtf8StillSorts", "en_US", "\xFF\xFE.jpg", "a.jpg", Order::Greater},
     {"EmptyFirst", "en_US", "", "a", Order::Less},
@@ -82,12 +89,51 @@ TEST(Collation, KeysHoldNoTerminator) {
     EXPECT_LT(collator.sortKey("ab"), key);
 }
 
-TEST(Collation, UserCollatorFollowsTheEnvironmentLocale) {
+// The user's collator is made once, for the locale that the environment
+// names; each locale is therefore tried in a process of its own, this test
+// program run again with one test and the locale set.
+constexpr const char* kLocaleChildVariable = "SORVANE_COLLATION_CHILD";
+
+TEST(Collation, UserCollatorOfTheChildProcess) {
+    const char* expected = std::getenv(kLocaleChildVariable);
+    if (expected == nullptr)
+        GTEST_SKIP() << "runs only as the child of UserCollatorFollowsTheEnvironmentLocale";
     const Collator& collator = userCollator();
     EXPECT_EQ(&collator, &userCollator());
     EXPECT_EQ(compare(collator, "Photos", "photos"), Order::Equal);
     EXPECT_EQ(compare(collator, "img10.jpg", "img9.jpg"), Order::Less);
-    EXPECT_EQ(compare(collator, "apple", "Banana"), Order::Less);
+    // Swedish sorts a-umlaut after z, the other locales beside a.
+    EXPECT_EQ(compare(collator, "\xC3\xA4pple.jpg", "zebra.jpg"),
+              std::string(expected) == "after" ? Order::Greater : Order::Less);
+}
+
+TEST(Collation, UserCollatorFollowsTheEnvironmentLocale) {
+    struct LocaleCase {
+        const char* environment;
+        const char* umlautSorts;
+    };
+    const LocaleCase cases[] = {
+        {"LC_ALL=sv_SE.UTF-8", "after"},
+        {"LC_ALL=de_DE.UTF-8", "before"},
+        {"LANG=sv_SE.UTF-8", "after"},
+        {"LC_ALL=en_US.UTF-8 LANG=sv_SE.UTF-8", "before"},
+    };
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const std::string command = std::string("env -u LC_ALL -u LC_MESSAGES -u LC_COLLATE -u LANG ") +
+                                    c.environment + " " + kLocaleChildVariable + "=" + c.umlautSorts + " '" +
+                                    self + "' --gtest_filter=Collation.UserCollatorOfTheChildProcess 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        EXPECT_EQ(::pclose(pipe), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
 }
 
 TEST(Collation, LongTextsGetWholeKeys) {
@@ -110,8 +156,9 @@ class SplitKeys : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SplitKeys, OrderAsWholeKeysWhereverAllowed) {
     const IcuCollator collator(GetParam());
-    const std::vector<std::string> pieces = {"a", "A", "c", "h", "ch", "aa", "e", "\xCC\x81", "\xE3\x82\xA2",
-                                             "\xE3\x83\xBC", "\xC3\x9F", "s", "1", "-", "/", "\xFF"};
+    const std::vector<std::string> pieces = {
+        "a",        "A", "c", "h", "ch", "aa",  "e", "\xCC\x81", "\xE3\x82\xA2", "\xE3\x83\xBC",
+        "\xC3\x9F", "s", "1", "-", "/",  "\xFF"};
     const std::string shared = "/photos/2004/";
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
@@ -137,8 +184,8 @@ TEST_P(SplitKeys, OrderAsWholeKeysWhereverAllowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SplitKeys,
-                         ::testing::Values("en_US", "en_US_POSIX", "cs_CZ", "da_DK", "ja_JP", "th_TH", "de_DE",
-                                           "es_ES@collation=traditional"),
+                         ::testing::Values("en_US", "en_US_POSIX", "cs_CZ", "da_DK", "ja_JP", "th_TH",
+                                           "de_DE", "es_ES@collation=traditional"),
                          [](const auto& param) {
                              std::string name = param.param;
                              for (char& c : name)
@@ -149,13 +196,13 @@ INSTANTIATE_TEST_SUITE_P(Locales, SplitKeys,
 TEST(SplitKeys, RefusedWhereNeighboursJoin) {
     const IcuCollator english("en_US");
     EXPECT_TRUE(english.splitsAt("/d/a.jpg", 3));
-    EXPECT_TRUE(english.splitsAt("/d/", 3));             // nothing after the split
-    EXPECT_FALSE(english.splitsAt("/d/\xCC\x81", 3));    // a combining mark after it
-    EXPECT_FALSE(english.splitsAt("/d\xC3\xA9/x", 4));   // inside a character
+    EXPECT_TRUE(english.splitsAt("/d/", 3));            // nothing after the split
+    EXPECT_FALSE(english.splitsAt("/d/\xCC\x81", 3));   // a combining mark after it
+    EXPECT_FALSE(english.splitsAt("/d\xC3\xA9/x", 4));  // inside a character
     EXPECT_FALSE(english.splitsAt("/d/a", 0));
     EXPECT_FALSE(english.splitsAt("/d/a", 9));
     const IcuCollator czech("cs_CZ");
-    EXPECT_FALSE(czech.splitsAt("/d/c/h", 3));           // c begins the letter ch
+    EXPECT_FALSE(czech.splitsAt("/d/c/h", 3));  // c begins the letter ch
     // Secondary differences read backwards: a shared beginning is never left out.
     const IcuCollator canadianFrench("fr_CA");
     EXPECT_FALSE(canadianFrench.splitsAt("/d/a.jpg", 3));
