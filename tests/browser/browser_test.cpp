@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,8 +48,10 @@ protected:
         bool operator==(const Shown&) const = default;
     };
     Shown shown() const {
-        return {browser.CurrentFolder(), browser.SelectedFolder(), browser.CurrentPicture(), view.caption,
-                folders.paths(), files.paths(), folders.selectedRow(), files.selectedRow()};
+        return {browser.CurrentFolder(),  browser.SelectedFolder(),
+                browser.CurrentPicture(), view.caption,
+                folders.paths(),          files.paths(),
+                folders.selectedRow(),    files.selectedRow()};
     }
 
     test::TempTree tree;
@@ -237,21 +241,55 @@ TEST_F(BrowserTest, StartFolderWithoutSubfoldersLeavesEverythingEmpty) {
     EXPECT_EQ(browser.CurrentFolder(), in("B/"));
 }
 
+TEST_F(BrowserTest, LeavingClimbsOneFolderAtATimeToTheRootAndStaysThere) {
+    browser.Start(in("C/C1"));
+    // The chain of folders above C1, as std::filesystem names them.
+    Names expected;
+    for (std::filesystem::path p = std::filesystem::path(in("C/C1")).parent_path(); p != p.root_path();
+         p = p.parent_path())
+        expected.push_back(p.string() + "/");
+    expected.push_back("/");
+    expected.push_back("/");
+    for (const std::string& folder : expected) {
+        browser.MenuLeaveFolderClick();
+        EXPECT_EQ(browser.CurrentFolder(), folder);
+    }
+}
+
+// The root's visible folders as the disk holds them: folders (or links to
+// folders) whose names do not begin with '.' and that no /.hidden names.
+std::set<std::string> visibleRootFolders() {
+    std::set<std::string> hidden;
+    std::ifstream hiddenList("/.hidden");
+    for (std::string line; std::getline(hiddenList, line);) hidden.insert(line);
+    std::set<std::string> folders;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] != '.' && hidden.count(name) == 0 && entry.is_directory(ignored))
+            folders.insert("/" + name + "/");
+    }
+    return folders;
+}
+
 TEST_F(BrowserTest, UndeterminedDocumentsOpensTheRootAndLeavingItStaysThere) {
-    const Listing listing(platform::nativeFileSystem(), PathRules::posix());
-    EntryList rootFolders(collator(), EntryList::Duplicates::ByteIdentical);
-    listing.ScanFolders("/", rootFolders);
+    const std::set<std::string> rootFolders = visibleRootFolders();
+    ASSERT_FALSE(rootFolders.empty());
+    const auto listed = [this] {
+        const Names paths = folders.paths();
+        return std::set<std::string>(paths.begin(), paths.end());
+    };
 
     browser.Start("");
     EXPECT_EQ(browser.CurrentFolder(), "/");
-    EXPECT_EQ(folders.rowCount(), rootFolders.count());
-    EXPECT_EQ(folders.selectedRow(), rootFolders.count() > 0 ? 0 : -1);
+    EXPECT_EQ(listed(), rootFolders);
+    EXPECT_EQ(folders.selectedRow(), 0);
 
     view.forget();
     browser.MenuLeaveFolderClick();
     EXPECT_EQ(browser.CurrentFolder(), "/");
-    EXPECT_EQ(folders.rowCount(), rootFolders.count());
-    EXPECT_EQ(folders.selectedRow(), rootFolders.count() > 0 ? 0 : -1);
+    EXPECT_EQ(listed(), rootFolders);
+    EXPECT_EQ(folders.selectedRow(), 0);
     ASSERT_FALSE(view.events.empty());
     EXPECT_EQ(view.events.front(), "wait");  // scanned again
 }

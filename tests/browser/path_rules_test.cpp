@@ -139,8 +139,10 @@ TEST(PathRules, CaseSensitiveNamesOnlyUnderPosix) {
     EXPECT_EQ(&nativePathRules(), &PathRules::posix());
 }
 
-// Leaving a folder opens the path part of the folder without its trailing
-// delimiter, with a trailing delimiter added again.
+// The parent of a Windows folder path, as leaving a folder finds it: the
+// path part of the folder without its trailing delimiter, with a trailing
+// delimiter added again. (The browser itself climbs real folders in its own
+// tests.)
 struct LeaveChain {
     const char* name;
     bool windows;
@@ -165,8 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, LeaveFolder,
     ::testing::Values(LeaveChain{"WinDriveRootStays", true, {"C:\\Photos\\2004\\", "C:\\Photos\\", "C:\\", "C:\\"}},
                       LeaveChain{"WinShare", true, {"\\\\server\\share\\", "\\\\server\\", "\\\\", "\\", "\\"}},
-                      LeaveChain{"WinDoubleByteFolder", true, {"C:\\" + kOmote + "\\", "C:\\"}},
-                      LeaveChain{"PosixRootStays", false, {"/a/b/", "/a/", "/", "/"}}),
+                      LeaveChain{"WinDoubleByteFolder", true, {"C:\\" + kOmote + "\\", "C:\\"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
