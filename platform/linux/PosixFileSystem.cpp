@@ -39,12 +39,12 @@ std::string_view lastName(std::string_view path) {
 
 std::unordered_set<std::string> readHiddenList(int folderFd) {
     std::unordered_set<std::string> names;
-    // Non-blocking and checked to be a regular file: a FIFO named .hidden
-    // must not stall the listing.
-    const int fd = ::openat(folderFd, kHiddenListName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Only a regular file is opened: a FIFO named .hidden must neither stall
+    // the listing nor see a reader come and go on every scan.
+    const int fd = openRegularFileForReadingAt(folderFd, kHiddenListName);
     if (fd < 0) return names;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kHiddenListLimit) {
+    if (::fstat(fd, &st) == 0 && st.st_size <= kHiddenListLimit) {
         const std::string content = readUpTo(fd, static_cast<std::size_t>(st.st_size));
         std::size_t start = 0;
         while (start < content.size()) {
