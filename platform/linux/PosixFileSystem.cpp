@@ -71,6 +71,28 @@ std::optional<std::uint32_t> PosixFileSystem::attributes(const std::string& path
     return attributesOfMode(st.st_mode) | hiddenByName(lastName(path));
 }
 
+std::optional<EntryIdentity> PosixFileSystem::identity(const std::string& path) const {
+    if (!isUsablePath(path)) return std::nullopt;
+    constexpr unsigned needed = STATX_TYPE | STATX_INO;
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, needed | STATX_BTIME, &st) != 0)
+        return std::nullopt;
+    if ((st.stx_mask & needed) != needed) return std::nullopt;
+    EntryIdentity identity;
+    identity.device = (std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor;
+    identity.inode = st.stx_ino;
+    const mode_t type = st.stx_mode & S_IFMT;
+    identity.kind = type == S_IFDIR   ? EntryIdentity::Kind::Folder
+                    : type == S_IFREG ? EntryIdentity::Kind::File
+                    : type == S_IFLNK ? EntryIdentity::Kind::Link
+                                      : EntryIdentity::Kind::Other;
+    if ((st.stx_mask & STATX_BTIME) != 0) {
+        identity.birthSeconds = st.stx_btime.tv_sec;
+        identity.birthNanoseconds = st.stx_btime.tv_nsec;
+    }
+    return identity;
+}
+
 bool PosixFileSystem::enumerate(const std::string& folder,
                                 const std::function<bool(const DirectoryEntry&)>& visit) const {
     if (!isUsablePath(folder)) return false;

@@ -262,6 +262,9 @@ public:
     std::optional<std::uint32_t> attributes(const std::string& path) const override {
         return real().attributes(path);
     }
+    std::optional<platform::EntryIdentity> identity(const std::string& path) const override {
+        return real().identity(path);
+    }
     bool enumerate(const std::string& folder,
                    const std::function<bool(const platform::DirectoryEntry&)>& visit) const override {
         return real().enumerate(folder, [&](const platform::DirectoryEntry& entry) {
