@@ -562,6 +562,36 @@ TEST_F(MainWindowTest, FolderWithSubfolderIsRefused) {
     EXPECT_EQ(form->ListFolder->rowCount(), 3);
 }
 
+// While the real confirmation is open, another program puts a folder with
+// subfolders where the picture was. Yes then moves nothing, and the next box
+// says why; the lists stay as they were.
+TEST_F(MainWindowTest, PictureReplacedWhileAskedStaysWithAMessage) {
+    makeStandardTree();
+    startShown();
+    press(Qt::Key_Right);
+    const std::string picture = documents + "/A/x.png";
+    const std::vector<std::string> rows = paths(*form->ListFile);
+    QString secondText;
+    test::whenBoxOpens([&](QMessageBox& box) {
+        std::filesystem::create_directories(picture + ".new/sub/inner");
+        std::filesystem::remove(picture);
+        std::filesystem::rename(picture + ".new", picture);
+        test::whenBoxOpens([&](QMessageBox& second) {
+            secondText = second.text();
+            test::answer(second, Qt::Key_Return);
+        });
+        test::answer(box, Qt::Key_Return);
+    });
+    press(Qt::Key_Delete);
+    EXPECT_EQ(secondText,
+              QStringLiteral("\"x.png\"は確認している間に変更されたので、ゴミ箱に移しませんでした。"));
+    EXPECT_TRUE(std::filesystem::is_directory(picture + "/sub/inner"));
+    EXPECT_TRUE(test::TrashHome::instance().itemsFrom(picture).empty());
+    EXPECT_EQ(paths(*form->ListFile), rows);
+    EXPECT_EQ(form->ListFile->selectedRow(), 0);
+    EXPECT_EQ(form->browser().CurrentPicture(), picture);
+}
+
 struct NavigationCase {
     const char* name;
     std::vector<QKeyCombination> keys;
