@@ -1,10 +1,12 @@
 #include "browser/TrashCommands.h"
 
+#include <optional>
 #include <utility>
 
 #include "browser/Browser.h"
 #include "browser/NextRow.h"
 #include "browser/RowList.h"
+#include "platform/FileSystem.h"
 #include "platform/MessagePrompt.h"
 #include "platform/RecycleBin.h"
 
@@ -16,6 +18,7 @@ constexpr const char* RefusalText = "サブフォルダがあるフォルダは�
 constexpr const char* ConfirmationSuffix = "をゴミ箱に移しますか？";
 constexpr const char* ConfirmationCaption = "削除の確認";
 constexpr const char* FailureSuffix = "をゴミ箱に移せませんでした。";
+constexpr const char* ChangedSuffix = "は確認している間に変更されたので、ゴミ箱に移しませんでした。";
 
 }  // namespace
 
@@ -28,6 +31,8 @@ bool TrashCommands::TrashPath(const std::string& path) {
     const std::string item = listing.rules().withoutTrailingDelimiter(path);
     if (item.empty()) return false;
 
+    // The item the user is asked about; only that very item may go.
+    const std::optional<platform::EntryIdentity> asked = listing.fileSystem().identity(item);
     // Asked of the disk now: a subfolder made since the scan counts.
     if (listing.HasSubFolder(item)) {
         prompt_.TopMessageBox(RefusalText, applicationTitle_, platform::MB_ICONINFORMATION);
@@ -38,6 +43,18 @@ bool TrashCommands::TrashPath(const std::string& path) {
     const int answer = prompt_.TopMessageBox(name + ConfirmationSuffix, ConfirmationCaption,
                                              platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer != platform::IDYES) return false;
+
+    // Other programs go on while the question is open: the path may hold
+    // another item by now, or the folder a subfolder, which is what the
+    // refusal exists for. Both are asked of the disk again.
+    if (listing.fileSystem().identity(item) != asked) {
+        prompt_.TopMessageBox(name + ChangedSuffix, applicationTitle_, platform::MB_ICONINFORMATION);
+        return false;
+    }
+    if (listing.HasSubFolder(item)) {
+        prompt_.TopMessageBox(RefusalText, applicationTitle_, platform::MB_ICONINFORMATION);
+        return false;
+    }
 
     const platform::TrashResult result = bin_.moveToTrash(item);
     if (result.code == 0) return true;

@@ -24,7 +24,10 @@ public:
     // Asks, then moves the file or folder at `path` (a folder with or without
     // its trailing delimiter) to the trash. True only when it has been moved;
     // false when refused, declined or failed (a failure is shown to the user
-    // with its reason, and the item stays).
+    // with its reason, and the item stays). The move goes ahead only when the
+    // path still holds the item asked about, and a folder still has no
+    // visible subfolder, right after the answer; else the user is told and
+    // nothing moves.
     bool TrashPath(const std::string& path);
 
     void MenuTrashFolderClick();

@@ -23,6 +23,23 @@ struct DirectoryEntry {
     std::uint32_t attributes = 0;
 };
 
+// Which item a path holds at one moment: the same path holds the same item
+// later only when all of this agrees. The kind is the entry's own, so a
+// symbolic link is a link whatever it points to; the birth time, where the
+// file system records one (else 0), tells apart an item made in place of a
+// removed one that got its inode number again.
+struct EntryIdentity {
+    enum class Kind { Folder, File, Link, Other };
+
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    Kind kind = Kind::Other;
+    std::int64_t birthSeconds = 0;
+    std::uint32_t birthNanoseconds = 0;
+
+    friend bool operator==(const EntryIdentity&, const EntryIdentity&) = default;
+};
+
 // One folder level and queries by path; never changes the disk.
 class FileSystem {
 public:
@@ -33,6 +50,10 @@ public:
     // it cannot be queried. Queries by path see Hidden only by the name's
     // leading '.': the folder's .hidden file is read by `enumerate`.
     [[nodiscard]] virtual std::optional<std::uint32_t> attributes(const std::string& path) const = 0;
+
+    // The identity of the entry at `path` itself (a final symbolic link is
+    // not followed); nullopt when there is none or it cannot be queried.
+    [[nodiscard]] virtual std::optional<EntryIdentity> identity(const std::string& path) const = 0;
 
     // Visits each entry of `folder` (given with a trailing delimiter) in the
     // order the file system delivers them, "." and ".." included where the

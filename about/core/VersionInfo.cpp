@@ -6,9 +6,10 @@
 #include <optional>
 
 #include <elf.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/OpenRegularFile.h"
 
 namespace sorvane {
 
@@ -20,12 +21,11 @@ constexpr std::uint64_t MaxSectionCount = 1U << 16;
 
 class ReadOnlyFile {
 public:
-    // O_NONBLOCK so that a FIFO given as the path cannot hang the open.
-    explicit ReadOnlyFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    // Only a regular file is opened: a FIFO or a device given as the path
+    // is never opened, so it can neither hang the read nor release a writer.
+    explicit ReadOnlyFile(const std::string& path) : fd_(platform::openRegularFileForReading(path)) {
         struct stat st {};
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
-            size_ = static_cast<std::uint64_t>(st.st_size);
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = static_cast<std::uint64_t>(st.st_size);
     }
     ~ReadOnlyFile() {
         if (fd_ >= 0) ::close(fd_);

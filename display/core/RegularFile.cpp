@@ -1,22 +1,12 @@
 #include "display/core/RegularFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/OpenRegularFile.h"
 
 namespace sorvane {
 
-int openRegularFile(const std::string& path) {
-    if (path.empty()) return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+int openRegularFile(const std::string& path) { return platform::openRegularFileForReading(path); }
 
 bool regularFileExists(const std::string& path) {
     struct stat status {};

@@ -5,8 +5,8 @@
 namespace sorvane {
 
 // Opens `path` (bytes, as the file system names it) for reading, only when
-// it is a regular file. Never blocks on a FIFO or a device, and the
-// descriptor is not inherited by programs started later. Returns the
+// it is a regular file: platform::openRegularFileForReading, which never
+// opens a FIFO or a device, not even without blocking. Returns the
 // descriptor, which the caller closes, or -1.
 [[nodiscard]] int openRegularFile(const std::string& path);
 

@@ -39,12 +39,12 @@ std::string_view lastName(std::string_view path) {
 
 std::unordered_set<std::string> readHiddenList(int folderFd) {
     std::unordered_set<std::string> names;
-    // Non-blocking and checked to be a regular file: a FIFO named .hidden
-    // must not stall the listing.
-    const int fd = ::openat(folderFd, kHiddenListName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Only a regular file is opened: a FIFO named .hidden must neither stall
+    // the listing nor see a reader come and go on every scan.
+    const int fd = openRegularFileForReadingAt(folderFd, kHiddenListName);
     if (fd < 0) return names;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kHiddenListLimit) {
+    if (::fstat(fd, &st) == 0 && st.st_size <= kHiddenListLimit) {
         const std::string content = readUpTo(fd, static_cast<std::size_t>(st.st_size));
         std::size_t start = 0;
         while (start < content.size()) {
@@ -69,6 +69,28 @@ std::optional<std::uint32_t> PosixFileSystem::attributes(const std::string& path
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     return attributesOfMode(st.st_mode) | hiddenByName(lastName(path));
+}
+
+std::optional<EntryIdentity> PosixFileSystem::identity(const std::string& path) const {
+    if (!isUsablePath(path)) return std::nullopt;
+    constexpr unsigned needed = STATX_TYPE | STATX_INO;
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, needed | STATX_BTIME, &st) != 0)
+        return std::nullopt;
+    if ((st.stx_mask & needed) != needed) return std::nullopt;
+    EntryIdentity identity;
+    identity.device = (std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor;
+    identity.inode = st.stx_ino;
+    const mode_t type = st.stx_mode & S_IFMT;
+    identity.kind = type == S_IFDIR   ? EntryIdentity::Kind::Folder
+                    : type == S_IFREG ? EntryIdentity::Kind::File
+                    : type == S_IFLNK ? EntryIdentity::Kind::Link
+                                      : EntryIdentity::Kind::Other;
+    if ((st.stx_mask & STATX_BTIME) != 0) {
+        identity.birthSeconds = st.stx_btime.tv_sec;
+        identity.birthNanoseconds = st.stx_btime.tv_nsec;
+    }
+    return identity;
 }
 
 bool PosixFileSystem::enumerate(const std::string& folder,

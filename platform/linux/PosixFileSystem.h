@@ -9,6 +9,7 @@ namespace sorvane::platform {
 class PosixFileSystem final : public FileSystem {
 public:
     [[nodiscard]] std::optional<std::uint32_t> attributes(const std::string& path) const override;
+    [[nodiscard]] std::optional<EntryIdentity> identity(const std::string& path) const override;
     bool enumerate(const std::string& folder,
                    const std::function<bool(const DirectoryEntry&)>& visit) const override;
 };

@@ -10,6 +10,10 @@ namespace sorvane::platform {
 // stays open.
 [[nodiscard]] std::string readUpTo(int fd, std::size_t limit);
 
+// openRegularFileForReading for `name` (or a relative path) inside the
+// open folder `folderFd`.
+[[nodiscard]] int openRegularFileForReadingAt(int folderFd, const std::string& name);
+
 // The path without its trailing '/'s; "/" stays.
 [[nodiscard]] std::string withoutTrailingSlashes(std::string path);
 

@@ -10,6 +10,7 @@
 #include "about/core/VersionInfo.h"
 #include "platform/Application.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/WaitingFifoWriter.h"
 
 namespace sorvane {
 namespace {
@@ -75,6 +76,16 @@ TEST_F(VersionStringsOfOtherFiles, AreEmpty) {
         SCOPED_TRACE(path);
         EXPECT_EQ(GetVersionInfoString("FileVersion", path), "");
     }
+}
+
+// A FIFO given as the executable is never opened, so a writer waiting on it
+// stays waiting.
+TEST_F(VersionStringsOfOtherFiles, FifoWithAWaitingWriterIsNeverOpened) {
+    const std::string fifo = tree.makeFifo("Sorvane");
+    const test::WaitingFifoWriter writer(fifo);
+    ASSERT_TRUE(writer.waiting());
+    EXPECT_EQ(GetVersionInfoString("FileVersion", fifo), "");
+    EXPECT_TRUE(writer.waiting()) << "the FIFO was opened";
 }
 
 // A copy of this executable with one header field overwritten; every read

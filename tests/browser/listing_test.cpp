@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "platform/linux/IcuCollator.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/WaitingFifoWriter.h"
 
 namespace sorvane {
 namespace {
@@ -232,10 +233,24 @@ TEST_F(ListingTest, FolderAndFileTests) {
     EXPECT_FALSE(listing.fileExists(tree.path("f.jpg") + std::string(1, '\0') + "x"));
 }
 
-TEST_F(ListingTest, HiddenListThatIsAFifoDoesNotStallTheScan) {
+// A FIFO named .hidden is never opened, so a writer waiting on it stays
+// waiting: not by the scans of its folder, by the look-ahead into it from
+// its parent, or by the has-subfolder test.
+TEST_F(ListingTest, HiddenListThatIsAFifoIsNeverOpened) {
     tree.writeFile("d/a.jpg");
-    tree.makeFifo("d/.hidden");
+    tree.makeFolder("d/sub/inner");
+    const test::WaitingFifoWriter outer(tree.makeFifo("d/.hidden"));
+    const test::WaitingFifoWriter inner(tree.makeFifo("d/sub/.hidden"));
+    ASSERT_TRUE(outer.waiting());
+    ASSERT_TRUE(inner.waiting());
+
     EXPECT_EQ(files("d"), (Names{"d/a.jpg"}));
+    EXPECT_EQ(folders("d"), (Rows{{"d/sub/", 1}}));
+    EXPECT_EQ(folders("d/sub"), (Rows{{"d/sub/inner/", 0}}));
+    EXPECT_TRUE(listing.HasSubFolder(tree.path("d/sub")));
+
+    EXPECT_TRUE(outer.waiting()) << "d/.hidden was opened";
+    EXPECT_TRUE(inner.waiting()) << "d/sub/.hidden was opened";
 }
 
 // The real file system, with one entry removed from the disk after the
@@ -246,6 +261,9 @@ public:
         : victimName_(std::move(victimName)), victimPath_(std::move(victimPath)) {}
     std::optional<std::uint32_t> attributes(const std::string& path) const override {
         return real().attributes(path);
+    }
+    std::optional<platform::EntryIdentity> identity(const std::string& path) const override {
+        return real().identity(path);
     }
     bool enumerate(const std::string& folder,
                    const std::function<bool(const platform::DirectoryEntry&)>& visit) const override {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,44 @@ TEST_F(PosixFileSystemTest, QueriesByPathFollowLinks) {
     EXPECT_EQ(fileSystem.attributes(tree.path("missing")), std::nullopt);
     EXPECT_EQ(fileSystem.attributes(""), std::nullopt);
     EXPECT_EQ(fileSystem.attributes(tree.path("d") + std::string(1, '\0') + "x"), std::nullopt);
+}
+
+// The identity is the entry's own: a link is a link, and a name holds the
+// same identity only as long as it holds the same item.
+TEST_F(PosixFileSystemTest, IdentityIsTheEntrysOwn) {
+    tree.makeFolder("d");
+    tree.writeFile("f.jpg", "f");
+    tree.makeFifo("fifo");
+    tree.makeSymlink(tree.path("d"), "toD");
+    tree.makeSymlink(tree.path("gone"), "dangling");
+    using Kind = EntryIdentity::Kind;
+    const struct {
+        const char* name;
+        Kind kind;
+    } kinds[] = {{"d", Kind::Folder},
+                 {"f.jpg", Kind::File},
+                 {"fifo", Kind::Other},
+                 {"toD", Kind::Link},
+                 {"dangling", Kind::Link}};
+    for (const auto& entry : kinds) {
+        SCOPED_TRACE(entry.name);
+        const auto identity = fileSystem.identity(tree.path(entry.name));
+        ASSERT_TRUE(identity.has_value());
+        EXPECT_EQ(identity->kind, entry.kind);
+    }
+    for (const std::string& none :
+         {tree.path("missing"), std::string(), tree.path("d") + std::string(1, '\0')}) {
+        EXPECT_EQ(fileSystem.identity(none), std::nullopt);
+    }
+
+    const auto file = fileSystem.identity(tree.path("f.jpg"));
+    EXPECT_NE(file, fileSystem.identity(tree.path("d")));
+    tree.writeFile("f.jpg", "rewritten in place");
+    EXPECT_EQ(fileSystem.identity(tree.path("f.jpg")), file);
+    ASSERT_EQ(::rename(tree.path("f.jpg").c_str(), tree.path("moved.jpg").c_str()), 0);
+    EXPECT_EQ(fileSystem.identity(tree.path("moved.jpg")), file) << "a rename keeps the item";
+    tree.writeFile("f.jpg", "f");
+    EXPECT_NE(fileSystem.identity(tree.path("f.jpg")), file) << "another item under the old name";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +33,7 @@ const std::string Confirmation = "をゴミ箱に移しますか？";
 const std::string ConfirmationCaption = "削除の確認";
 const std::string Refusal = "サブフォルダがあるフォルダは事故が怖いので消しません。";
 const std::string Failure = "をゴミ箱に移せませんでした。\n";
+const std::string ChangedSuffix = "は確認している間に変更されたので、ゴミ箱に移しませんでした。";
 const std::string Title = "Sorvane";
 
 struct Shown {
@@ -39,12 +43,14 @@ struct Shown {
 };
 
 // Answers each box with the next scripted answer (OK boxes take IDOK) and
-// remembers what it was asked to show.
+// remembers what it was asked to show. `whileAsking` runs while the next
+// question is open, before it is answered, as another program would.
 class ScriptedPrompt final : public platform::MessagePrompt {
 public:
     int TopMessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
         shown.push_back({text, caption, flags});
         if ((flags & 0xF) != platform::MB_YESNO) return platform::IDOK;
+        if (whileAsking) std::exchange(whileAsking, {})();
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text;
             return platform::IDNO;
@@ -56,6 +62,7 @@ public:
 
     std::deque<int> answers;
     std::vector<Shown> shown;
+    std::function<void()> whileAsking;
 };
 
 class TrashCommandsTest : public ::testing::Test {
@@ -348,6 +355,146 @@ TEST_F(TrashCommandsTest, FolderWithVisibleSubfolderIsRefused) {
         EXPECT_TRUE(view.events.empty());
     }
 }
+
+// Another program changes the item while its question is open. Yes moves it
+// only when the path still holds the very item asked about, and a folder
+// still has no visible subfolder; otherwise nothing moves, the lists stay as
+// they were, and one message tells why.
+struct ChangeCase {
+    enum class Outcome { Moved, Changed, Refused };
+
+    const char* label;
+    bool folder;  // the folder command on docs/A, else the file command on docs/A/x.jpg
+    // What the other program does, under docs/A; gives what of it must
+    // still be on the disk afterwards when nothing moved.
+    std::function<std::string(test::TempTree&)> whileAsking;
+    Outcome outcome;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.label; }
+
+class ChangedWhileAskedTest : public TrashCommandsTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangedWhileAskedTest, OnlyTheItemAskedAboutMoves) {
+    const ChangeCase& c = GetParam();
+    tree.writeFile("docs/A/x.jpg", "x");
+    tree.writeFile("docs/A/y.jpg", "y");
+    tree.writeFile("docs/B/b.jpg", "b");
+    start();
+    const std::string item = tree.path(c.folder ? "docs/A" : "docs/A/x.jpg");
+    const std::string name = c.folder ? "A" : "x.jpg";
+    const std::vector<std::string> folderRows = folders.paths();
+    const std::vector<std::string> fileRows = files.paths();
+    const std::string picture = browser.CurrentPicture();
+    forgetHistory();
+
+    std::string witness;
+    prompt.whileAsking = [&] { witness = c.whileAsking(tree); };
+    prompt.answers = {platform::IDYES};
+    if (c.folder)
+        commands.MenuTrashFolderClick();
+    else
+        commands.MenuTrashFileClick();
+
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_EQ(prompt.shown[0].text, "\"" + name + "\"" + Confirmation);
+    if (c.outcome == ChangeCase::Outcome::Moved) {
+        EXPECT_EQ(prompt.shown.size(), 1U);
+        EXPECT_FALSE(test::pathExists(item));
+        EXPECT_TRUE(inTrash(item));
+        return;
+    }
+    ASSERT_EQ(prompt.shown.size(), 2U);
+    EXPECT_EQ(prompt.shown[1].text,
+              c.outcome == ChangeCase::Outcome::Changed ? "\"" + name + "\"" + ChangedSuffix : Refusal);
+    EXPECT_EQ(prompt.shown[1].caption, Title);
+    EXPECT_EQ(prompt.shown[1].flags, platform::MB_ICONINFORMATION);
+    EXPECT_TRUE(home.itemsFrom(item).empty()) << "moved after all";
+    if (!witness.empty()) {
+        EXPECT_TRUE(test::pathExists(tree.path(witness))) << witness;
+    }
+    EXPECT_EQ(folders.paths(), folderRows);
+    EXPECT_EQ(folders.selectedRow(), 0);
+    EXPECT_EQ(files.paths(), fileRows);
+    EXPECT_EQ(files.selectedRow(), 0);
+    EXPECT_EQ(browser.CurrentPicture(), picture);
+    EXPECT_TRUE(view.events.empty());
+    expectNoRescan();
+}
+
+// Puts a new item at `relative` in place of the one there: the new one is
+// made beside it first, so it cannot take the old one's inode number.
+void replaceWith(test::TempTree& tree, const std::string& relative,
+                 const std::function<void(const std::string&)>& make) {
+    const std::string fresh = tree.path(relative + ".new");
+    make(fresh);
+    std::filesystem::remove_all(tree.path(relative));
+    ASSERT_EQ(::rename(fresh.c_str(), tree.path(relative).c_str()), 0);
+}
+
+using Outcome = ChangeCase::Outcome;
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedWhileAskedTest,
+    ::testing::Values(
+        ChangeCase{"file_replaced_by_a_folder_with_subfolders", false,
+                   [](test::TempTree& disk) {
+                       replaceWith(disk, "docs/A/x.jpg", [](const std::string& p) {
+                           std::filesystem::create_directories(p + "/sub/inner");
+                       });
+                       return std::string("docs/A/x.jpg/sub/inner");
+                   },
+                   Outcome::Changed},
+        ChangeCase{"file_replaced_by_another_file", false,
+                   [](test::TempTree& disk) {
+                       replaceWith(disk, "docs/A/x.jpg",
+                                   [](const std::string& p) { std::ofstream(p) << "other"; });
+                       return std::string("docs/A/x.jpg");
+                   },
+                   Outcome::Changed},
+        // The new file may well get the removed one's inode number.
+        ChangeCase{"file_removed_and_another_written_in_its_place", false,
+                   [](test::TempTree& disk) {
+                       std::filesystem::remove(disk.path("docs/A/x.jpg"));
+                       disk.writeFile("docs/A/x.jpg", "other");
+                       return std::string("docs/A/x.jpg");
+                   },
+                   Outcome::Changed},
+        ChangeCase{"file_removed", false,
+                   [](test::TempTree& disk) {
+                       std::filesystem::remove(disk.path("docs/A/x.jpg"));
+                       return std::string();
+                   },
+                   Outcome::Changed},
+        ChangeCase{"folder_given_a_subfolder", true,
+                   [](test::TempTree& disk) {
+                       disk.makeFolder("docs/A/new");
+                       return std::string("docs/A/new");
+                   },
+                   Outcome::Refused},
+        ChangeCase{"folder_replaced_by_another_folder", true,
+                   [](test::TempTree& disk) {
+                       replaceWith(disk, "docs/A",
+                                   [](const std::string& p) { std::filesystem::create_directories(p); });
+                       return std::string("docs/A");
+                   },
+                   Outcome::Changed},
+        ChangeCase{"unchanged_file", false, [](test::TempTree&) { return std::string(); }, Outcome::Moved},
+        ChangeCase{"file_rewritten_in_place", false,
+                   [](test::TempTree& disk) {
+                       disk.writeFile("docs/A/x.jpg", "rewritten");
+                       return std::string();
+                   },
+                   Outcome::Moved},
+        ChangeCase{"unchanged_folder", true, [](test::TempTree&) { return std::string(); }, Outcome::Moved},
+        ChangeCase{"folder_given_a_file_and_a_hidden_subfolder", true,
+                   [](test::TempTree& disk) {
+                       disk.writeFile("docs/A/z.jpg");
+                       disk.makeFolder("docs/A/.thumbnails");
+                       return std::string();
+                   },
+                   Outcome::Moved}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(TrashCommandsTest, FolderWhoseOnlySubfoldersAreHiddenGoesWhole) {
     tree.writeFile("docs/A/.thumbnails/a.png", "thumb");

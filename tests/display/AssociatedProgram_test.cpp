@@ -12,6 +12,7 @@
 
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/WaitingFifoWriter.h"
 
 namespace sorvane {
 namespace {
@@ -88,6 +89,22 @@ TEST_F(AssociatedProgramTest, ChosenByContentAndHandedOverByPath) {
     ASSERT_TRUE(QTest::qWaitFor([] { return logged("viewer"); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return log("viewer") == picture + "\n"; }, 10000)) << log("viewer");
     EXPECT_FALSE(logged("runner"));
+}
+
+// F1's content check never opens a FIFO named like a picture: a writer
+// waiting on it stays waiting, and nothing is started for it (the picture
+// opened after it is the only one the viewer is given).
+TEST_F(AssociatedProgramTest, FifoWithAWaitingWriterIsNeverOpened) {
+    const std::string fifo = tree.makeFifo("fifo.jpg");
+    const test::WaitingFifoWriter writer(fifo);
+    ASSERT_TRUE(writer.waiting());
+    OpenInAssociatedProgram(fifo);
+    EXPECT_TRUE(writer.waiting()) << "the FIFO was opened";
+
+    const std::string picture =
+        tree.writeFile("red.jpg", test::encodeImage(test::solidImage(8, 8, Qt::red), "jpeg"));
+    OpenInAssociatedProgram(picture);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log("viewer") == picture + "\n"; }, 10000)) << log("viewer");
 }
 
 // The program starts in the picture's folder, whatever the folder of this

@@ -17,6 +17,7 @@
 #include "tests/display/OpenDescriptors.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/WaitingFifoWriter.h"
 
 namespace sorvane {
 namespace {
@@ -243,6 +244,19 @@ TEST_F(RasterPictureTest, NotARegularFileIsNothing) {
     // Opening a FIFO with no writer must not wait for one.
     EXPECT_FALSE(LoadRasterPicture(tree.makeFifo("fifo.png")).isRaster());
     EXPECT_FALSE(LoadRasterPicture("/dev/zero").isRaster());
+}
+
+// The raster test behind the preview, the viewer and F1 never opens a FIFO,
+// so a writer waiting on it stays waiting, also when a link leads there.
+TEST_F(RasterPictureTest, FifoWithAWaitingWriterIsNeverOpened) {
+    const std::string fifo = tree.makeFifo("fifo.jpg");
+    const test::WaitingFifoWriter writer(fifo);
+    ASSERT_TRUE(writer.waiting());
+    for (const std::string& path : {fifo, tree.makeSymlink(fifo, "link.jpg")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(LoadRasterPicture(path).kind(), PictureKind::None);
+        EXPECT_TRUE(writer.waiting()) << "the FIFO was opened";
+    }
 }
 
 // A panorama of 240 megapixels is large, not absurd: its size is read and

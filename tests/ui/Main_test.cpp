@@ -1,5 +1,6 @@
 #include "ui/Main.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TrashHome.h"
+#include "tests/support/WaitingFifoWriter.h"
 #include "ui/MenuShortcut.h"
 #include "ui/PaneSplitter.h"
 
@@ -560,6 +562,36 @@ TEST_F(MainWindowTest, FolderWithSubfolderIsRefused) {
     EXPECT_EQ(form->ListFolder->rowCount(), 3);
 }
 
+// While the real confirmation is open, another program puts a folder with
+// subfolders where the picture was. Yes then moves nothing, and the next box
+// says why; the lists stay as they were.
+TEST_F(MainWindowTest, PictureReplacedWhileAskedStaysWithAMessage) {
+    makeStandardTree();
+    startShown();
+    press(Qt::Key_Right);
+    const std::string picture = documents + "/A/x.png";
+    const std::vector<std::string> rows = paths(*form->ListFile);
+    QString secondText;
+    test::whenBoxOpens([&](QMessageBox& box) {
+        std::filesystem::create_directories(picture + ".new/sub/inner");
+        std::filesystem::remove(picture);
+        std::filesystem::rename(picture + ".new", picture);
+        test::whenBoxOpens([&](QMessageBox& second) {
+            secondText = second.text();
+            test::answer(second, Qt::Key_Return);
+        });
+        test::answer(box, Qt::Key_Return);
+    });
+    press(Qt::Key_Delete);
+    EXPECT_EQ(secondText,
+              QStringLiteral("\"x.png\"は確認している間に変更されたので、ゴミ箱に移しませんでした。"));
+    EXPECT_TRUE(std::filesystem::is_directory(picture + "/sub/inner"));
+    EXPECT_TRUE(test::TrashHome::instance().itemsFrom(picture).empty());
+    EXPECT_EQ(paths(*form->ListFile), rows);
+    EXPECT_EQ(form->ListFile->selectedRow(), 0);
+    EXPECT_EQ(form->browser().CurrentPicture(), picture);
+}
+
 struct NavigationCase {
     const char* name;
     std::vector<QKeyCombination> keys;
@@ -758,6 +790,45 @@ TEST_F(MainWindowTest, DownInTheFileListShowsTheNextPicture) {
     press(Qt::Key_Right);
     press(Qt::Key_Down);
     EXPECT_EQ(preview().pixel(0, 0), qRgb(0, 0, 255)) << "y.png";
+}
+
+// Another program puts a FIFO where a listed picture was, while the viewer
+// still shows that picture. Repainting the viewer, selecting the row again,
+// F1 and Space never open the FIFO: a writer waiting on it stays waiting.
+TEST_F(MainWindowTest, PictureReplacedByAFifoAfterListingIsNeverOpened) {
+    makeStandardTree();
+    startShown();
+    const std::string picture = documents + "/A/x.png";
+    press(Qt::Key_Space);
+    ASSERT_TRUE(becomesActive(form->Form2));
+    ASSERT_EQ(form->Form2->ViewerPicture(), picture);
+    activate(form.get());
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    ASSERT_EQ(form->browser().CurrentPicture(), documents + "/A/y.png");
+
+    const std::string fifo = tree.makeFifo("fifo");
+    ASSERT_EQ(std::rename(fifo.c_str(), picture.c_str()), 0);
+    const test::WaitingFifoWriter writer(picture);
+    ASSERT_TRUE(writer.waiting());
+
+    QWidget* viewerPane = form->Form2->findChild<QWidget*>(QStringLiteral("PaintBox"));
+    ASSERT_NE(viewerPane, nullptr);
+    EXPECT_EQ(viewerPane->grab().toImage().pixel(0, 0), kWhite);
+    EXPECT_TRUE(writer.waiting()) << "the viewer's paint opened the FIFO";
+
+    press(Qt::Key_Up);
+    ASSERT_EQ(form->browser().CurrentPicture(), picture);
+    EXPECT_EQ(preview().pixel(0, 0), kWhite);
+    EXPECT_TRUE(writer.waiting()) << "the preview opened the FIFO";
+
+    press(Qt::Key_F1);
+    EXPECT_TRUE(writer.waiting()) << "F1 opened the FIFO";
+
+    press(Qt::Key_Space);
+    ASSERT_TRUE(becomesActive(form->Form2));
+    EXPECT_EQ(form->Form2->ViewerPicture(), "") << "a FIFO is no file to show";
+    EXPECT_TRUE(writer.waiting()) << "the viewer opened the FIFO";
 }
 
 }  // namespace
