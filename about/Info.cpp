@@ -288,9 +288,19 @@ void TInfoForm::moveEvent(QMoveEvent* event) {
     centreOnWorkArea();
 }
 
-void TInfoForm::hideEvent(QHideEvent* event) {
-    if (parentWidget() != nullptr) SetTaskbarEntryHidden(parentWidget()->window(), false);
-    QDialog::hideEvent(event);
+// The owner gets its taskbar entry back before this window goes from the
+// screen: a window manager gives the focus to no window that skips the
+// taskbar, and the owner has to take it when this window is gone.
+void TInfoForm::setVisible(bool visible) {
+    if (!visible && isVisible() && parentWidget() != nullptr)
+        SetTaskbarEntryHidden(parentWidget()->window(), false);
+    QDialog::setVisible(visible);
+}
+
+// Hidden here, while it is still a TInfoForm, so that its owner's taskbar
+// entry comes back also when it goes without being closed.
+TInfoForm::~TInfoForm() {
+    if (isVisible()) hide();
 }
 
 // Every key closes the window, Shift, Ctrl and Alt alone included.

@@ -12,7 +12,6 @@ class QLabel;
 class QMoveEvent;
 class QPaintEvent;
 class QShowEvent;
-class QHideEvent;
 class QTimer;
 
 namespace sorvane {
@@ -28,6 +27,9 @@ public:
     using SnapshotReader = std::function<platform::StatusSnapshot()>;
 
     explicit TInfoForm(QWidget* parent = nullptr, SnapshotReader readSnapshot = platform::ReadStatusSnapshot);
+    ~TInfoForm() override;
+
+    void setVisible(bool visible) override;
 
     // Controls, in their declaration order; each one's object name is its
     // member name.
@@ -63,7 +65,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
