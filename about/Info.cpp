@@ -368,13 +368,16 @@ void TInfoForm::LblLaunchOnStartupClick(QObject* sender) {
     }
 }
 
+// A fresh account has neither the autostart nor the applications folder
+// yet: they are made, as writing a shortcut would, so that there is a
+// folder to open.
 void TInfoForm::LblOpenStartupClick(QObject* sender) {
     if (sender == LblOpenFolderIn)
         platform::ShellOpen(ExecutableFolder(platform::ExecutablePath()));
     else if (sender == LblOpenStartup)
-        platform::ShellOpen(platform::GetSpecialFolder(platform::SpecialFolder::Startup));
+        platform::ShellOpen(platform::MakeSpecialFolder(platform::SpecialFolder::Startup));
     else
-        platform::ShellOpen(platform::GetSpecialFolder(platform::SpecialFolder::SendTo));
+        platform::ShellOpen(platform::MakeSpecialFolder(platform::SpecialFolder::SendTo));
 }
 
 }  // namespace sorvane

@@ -8,10 +8,10 @@ namespace sorvane::platform {
 // into. The numbers are the Windows shell's folder ids, so an implementation
 // for that system can pass them straight on.
 enum class SpecialFolder : int {
-    Desktop = 0,    // the XDG desktop folder
-    Personal = 5,   // the XDG documents folder, where the program starts
-    Startup = 7,    // $XDG_CONFIG_HOME/autostart
-    SendTo = 9,     // $XDG_DATA_HOME/applications, where desktops offer "open with"
+    Desktop = 0,   // the XDG desktop folder
+    Personal = 5,  // the XDG documents folder, where the program starts
+    Startup = 7,   // $XDG_CONFIG_HOME/autostart
+    SendTo = 9,    // $XDG_DATA_HOME/applications, where desktops offer "open with"
 };
 
 // The folder's path as bytes, without a trailing delimiter. The documents
@@ -19,5 +19,11 @@ enum class SpecialFolder : int {
 // and empty when that is not an existing folder; the others follow the XDG
 // rules and may not exist yet.
 [[nodiscard]] std::string GetSpecialFolder(SpecialFolder folder);
+
+// The folder's path as GetSpecialFolder gives it, made first if it does not
+// exist yet, with whatever parents it lacks, each private to the user (mode
+// 0700), as the XDG base directory rules ask; empty when it cannot be made.
+// The documents folder is never made.
+[[nodiscard]] std::string MakeSpecialFolder(SpecialFolder folder);
 
 }  // namespace sorvane::platform
