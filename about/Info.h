@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include <QDialog>
 
@@ -85,6 +86,8 @@ private:
     void LblOpenStartupClick(QObject* sender);
 
     void createControls();
+    void placeAfter(std::initializer_list<QWidget*> followers, std::initializer_list<QWidget*> predecessors,
+                    int gap);
     void fitToContents();
     void centreOnWorkArea();
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QMessageBox>
@@ -25,6 +28,7 @@
 #include "about/core/Placement.h"
 #include "platform/Application.h"
 #include "platform/SystemFigures.h"
+#include "tests/support/ChildTestRun.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane {
@@ -155,6 +159,14 @@ TEST_F(InfoFormTest, LooksAsEachControlShould) {
         EXPECT_FALSE(look.label->wordWrap());
     }
     EXPECT_EQ(form->font().family(), "Arial");
+    // Drawn in Arial or a font of Arial's widths, where one is installed.
+    if (QFontDatabase::families().contains("Liberation Sans")) {
+        for (const QLabel* label : {form->LblPhys, form->LblExeName, form->lblURL}) {
+            const QString drawn = QFontInfo(label->font()).family();
+            EXPECT_TRUE(drawn == "Arial" || drawn == "Liberation Sans" || drawn == "Arimo")
+                << drawn.toStdString();
+        }
+    }
     EXPECT_EQ(form->font().pixelSize(), 13);
     EXPECT_EQ(form->LblExeName->font().pixelSize(), 27);
     EXPECT_EQ(form->LblFileDescription->font().family(), "Tahoma");
@@ -248,6 +260,49 @@ TEST_F(InfoFormTest, ShowsTheTextOfEveryLabelWhole) {
                     ++hidden;
         EXPECT_EQ(hidden, 0) << "pixels of the text covered";
     }
+}
+
+// Set in a child run whose only font is the one it names.
+constexpr const char* OnlyFontVariable = "SORVANE_ONLY_FONT_FAMILY";
+
+TEST_F(InfoFormTest, PlacesNoLabelOverAnotherOnItsLine) {
+    auto form = openForm();
+    const QList<QLabel*> labels = form->PnlBack->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
+            << "as wide as its text";
+    }
+    for (const QLabel* left : labels)
+        for (const QLabel* right : labels) {
+            if (left == right || left->y() != right->y() || left->x() > right->x()) continue;
+            SCOPED_TRACE(left->objectName().toStdString() + " then " + right->objectName().toStdString());
+            EXPECT_LE(left->geometry().right(), right->x() - 1)
+                << left->text().toStdString() << " runs into " << right->text().toStdString();
+        }
+    EXPECT_EQ(form->LblOpenStartup->x(), form->LblOpenSendTo->x()) << "the \"(Open)\" labels stay one column";
+
+    const QString onlyFont = qEnvironmentVariable(OnlyFontVariable);
+    if (!onlyFont.isEmpty()) {
+        EXPECT_EQ(QFontInfo(form->lblURL->font()).family(), onlyFont) << "the font the child was given";
+        EXPECT_GT(form->Label1->x() - form->lblURL->x(), 224 - 56) << "the wide font moved the author's name";
+    }
+}
+
+// The same on a system whose only font is far wider than Arial.
+TEST(InfoFormWithAWideFont, PlacesNoLabelOverAnotherOnItsLine) {
+    const std::string folder = "/usr/share/fonts/truetype/dejavu/";
+    if (!test::pathExists(folder + "DejaVuSansMono.ttf")) GTEST_SKIP() << "no DejaVu Sans Mono";
+    test::TempTree tree;
+    tree.makeFolder("fonts");
+    for (const char* file : {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf"})
+        if (test::pathExists(folder + file)) tree.makeSymlink(folder + file, std::string("fonts/") + file);
+    const std::string configuration = tree.writeFile(
+        "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + tree.path("fonts") + "</dir><cachedir>" +
+                          tree.path("cache") + "</cachedir></fontconfig>\n");
+    test::ExpectTestsToPassInAChild(
+        "InfoFormTest.PlacesNoLabelOverAnotherOnItsLine:InfoFormTest.ShowsTheTextOfEveryLabelWhole",
+        {{"FONTCONFIG_FILE", configuration.c_str()}, {OnlyFontVariable, "DejaVu Sans Mono"}});
 }
 
 TEST_F(InfoFormTest, RefreshesTheReportAndRefitsWithoutMoving) {

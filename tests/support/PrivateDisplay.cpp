@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "tests/support/ChildTestRun.h"
+
 namespace sorvane::test {
 
 namespace {
@@ -101,8 +103,8 @@ void UnderOpenbox::SetUp() {
     environment_ = g_get_environ();
     environment_ = g_environ_setenv(environment_, "DISPLAY", server_->display().c_str(), TRUE);
     environment_ = g_environ_setenv(environment_, "HOME", home_.root().c_str(), TRUE);
-    environment_ = g_environ_setenv(environment_, "XDG_CONFIG_HOME", home_.path("config").c_str(), TRUE);
-    environment_ = g_environ_setenv(environment_, "XDG_CACHE_HOME", home_.path("cache").c_str(), TRUE);
+    environment_ = g_environ_setenv(environment_, "XDG_CONFIG_HOME", configHome_.c_str(), TRUE);
+    environment_ = g_environ_setenv(environment_, "XDG_CACHE_HOME", cacheHome_.c_str(), TRUE);
     // On a loaded machine the new server can take a while to answer; a
     // window manager that gave up on it meanwhile is started again.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -138,30 +140,12 @@ void UnderOpenbox::TearDown() {
 }
 
 void UnderOpenbox::runClient(const std::string& filter) {
-    gchar** environment = g_strdupv(environment_);
-    environment = g_environ_setenv(environment, "QT_QPA_PLATFORM", "xcb", TRUE);
-    environment = g_environ_setenv(environment, ClientVariable, "1", TRUE);
-    gchar* link = g_file_read_link("/proc/self/exe", nullptr);
-    const std::string self = link != nullptr ? link : "";
-    g_free(link);
-    const std::string filterArgument = "--gtest_filter=" + filter;
-    const gchar* argv[] = {self.c_str(), filterArgument.c_str(), nullptr};
-    gchar* output = nullptr;
-    gchar* errors = nullptr;
-    gint status = -1;
-    const bool ran = g_spawn_sync(nullptr, const_cast<gchar**>(argv), environment, G_SPAWN_DEFAULT, nullptr,
-                                  nullptr, &output, &errors, &status, nullptr);
-    g_strfreev(environment);
-    const std::string report =
-        std::string(output != nullptr ? output : "") + (errors != nullptr ? errors : "");
-    g_free(output);
-    g_free(errors);
-    ASSERT_TRUE(ran) << "the client did not start";
-    EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << report;
-    // A filter that names nothing, or tests that skipped, prove nothing.
-    EXPECT_EQ(report.find("[  PASSED  ] 0 tests"), std::string::npos) << report;
-    EXPECT_NE(report.find("[  PASSED  ]"), std::string::npos) << report;
-    EXPECT_EQ(report.find("[  SKIPPED ]"), std::string::npos) << report;
+    ExpectTestsToPassInAChild(filter, {{"DISPLAY", server_->display().c_str()},
+                                       {"HOME", home_.root().c_str()},
+                                       {"XDG_CONFIG_HOME", configHome_.c_str()},
+                                       {"XDG_CACHE_HOME", cacheHome_.c_str()},
+                                       {"QT_QPA_PLATFORM", "xcb"},
+                                       {ClientVariable, "1"}});
 }
 
 }  // namespace sorvane::test

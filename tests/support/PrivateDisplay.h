@@ -43,7 +43,7 @@ protected:
     void TearDown() override;
 
     // Runs the tests of this program that the gtest filter `filter` names
-    // as the display's client, and expects each of them to run and pass.
+    // as the display's client, and expects them to run and pass.
     void runClient(const std::string& filter);
 
     // HOME of the window manager and the client; XDG_CONFIG_HOME and
@@ -53,6 +53,8 @@ protected:
 private:
     bool startWindowManager();
 
+    std::string configHome_ = home_.path("config");
+    std::string cacheHome_ = home_.path("cache");
     std::unique_ptr<PrivateXServer> server_;
     int manager_ = 0;
     char** environment_ = nullptr;
