@@ -61,7 +61,8 @@ bool installed(const char* program) {
 PrivateXServer::PrivateXServer(const char* screen) {
     const int first = 1000 + static_cast<int>(::getpid() % 20000);
     for (int number = first; number < first + 10; ++number) {
-        const std::string display = ":" + std::to_string(number);
+        std::string display = ":";
+        display += std::to_string(number);
         const gchar* argv[] = {"Xvfb", display.c_str(), "-displayfd", "1",    "-nolisten",
                                "tcp",  "-screen",       "0",          screen, nullptr};
         gint out = -1;
