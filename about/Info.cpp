@@ -1,6 +1,7 @@
 #include "about/Info.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStringList>
 #include <QTimer>
 
 #include "about/DefaultErrorReport.h"
@@ -61,8 +63,21 @@ const LabelLook SystemHeading{Teal, false, true, true, false};
 const LabelLook ProcessLine{Green, false, false, true, false};
 const LabelLook ProcessHeading{Green, false, true, true, false};
 
-QFont pixelFont(const QString& family, int pixels) {
-    QFont font(family);
+// Arial's metric-compatible stand-ins come after it, for where fontconfig
+// knows no alias: the design places its labels by Arial's widths.
+const QStringList ArialFamilies{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arimo")};
+const QStringList TahomaFamilies{QStringLiteral("Tahoma")};
+
+// The design's gaps between a label and the one that follows it on its
+// line: the author's name after the home page, "(Open)" after the
+// shortcut commands.
+constexpr int AuthorGap = 224 - (56 + 160);
+constexpr int OpenGap = 240 - (56 + 174);
+
+QFont pixelFont(const QStringList& families, int pixels) {
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(pixels);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
@@ -104,7 +119,7 @@ TInfoForm::TInfoForm(QWidget* parent, SnapshotReader readSnapshot)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    setFont(pixelFont(QStringLiteral("Arial"), 13));
+    setFont(pixelFont(ArialFamilies, 13));
     // The window never erases its own background; the panel covers it all.
     setAutoFillBackground(false);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -146,7 +161,7 @@ void TInfoForm::createControls() {
     };
     AppIcon = label("AppIcon", 8, 8, 32, 32, Plain);
     LblExeName = label("LblExeName", 56, 16, 152, 32, LabelLook{{}, false, false, false, true});
-    LblExeName->setFont(pixelFont(QStringLiteral("Arial"), 27));
+    LblExeName->setFont(pixelFont(ArialFamilies, 27));
     LblEnvironment = label("LblEnvironment", 56, 64, 88, 16, Plain);
     LblOsVersion = label("LblOsVersion", 16, 232, 78, 16, SystemLine);
     LblPhys = label("LblPhys", 16, 248, 47, 16, SystemLine);
@@ -161,7 +176,7 @@ void TInfoForm::createControls() {
     LblOpenSendTo = label("LblOpenSendTo", 240, 192, 39, 16, Command);
     Label1 = label("Label1", 224, 104, 86, 16, Link);
     LblFileDescription = label("LblFileDescription", 56, 6, 92, 14, LabelLook{{}, false, false, true, false});
-    LblFileDescription->setFont(pixelFont(QStringLiteral("Tahoma"), 12));
+    LblFileDescription->setFont(pixelFont(TahomaFamilies, 12));
     Label2 = label("Label2", 8, 216, 123, 16, SystemHeading);
     Label3 = label("Label3", 8, 296, 126, 16, ProcessHeading);
     LblPageFile = label("LblPageFile", 16, 264, 68, 16, SystemLine);
@@ -191,6 +206,8 @@ void TInfoForm::createControls() {
     setAutoSizedText(LblOpenSendTo, QStringLiteral("(Open)"));
     setAutoSizedText(Label2, QStringLiteral("System Information"));
     setAutoSizedText(Label3, QStringLiteral("Process Information"));
+    placeAfter({Label1}, {lblURL}, AuthorGap);
+    placeAfter({LblOpenStartup, LblOpenSendTo}, {LblLaunchOnStartup, LblLaunchOnSendTo}, OpenGap);
 
     // Each line lies above the lines below it. A substitute for Arial has a
     // taller line than the 16-pixel pitch, so neighbouring lines overlap a
@@ -200,6 +217,19 @@ void TInfoForm::createControls() {
     std::stable_sort(controls.begin(), controls.end(),
                      [](const QWidget* a, const QWidget* b) { return a->y() > b->y(); });
     for (QWidget* control : controls) control->raise();
+}
+
+// Labels that follow others on their lines start after the widths those
+// really have, in whatever font stands in for the design's; followers on
+// neighbouring lines stay one column.
+void TInfoForm::placeAfter(std::initializer_list<QWidget*> followers,
+                           std::initializer_list<QWidget*> predecessors, int gap) {
+    std::vector<Rect> boxes;
+    for (const QWidget* predecessor : predecessors) {
+        QRect box = predecessor->geometry();
+        boxes.push_back({box.left(), box.top(), box.width(), box.height()});
+    }
+    for (QWidget* follower : followers) follower->move(LeftAfter(follower->x(), boxes, gap), follower->y());
 }
 
 void TInfoForm::FormCreate() {
@@ -288,9 +318,19 @@ void TInfoForm::moveEvent(QMoveEvent* event) {
     centreOnWorkArea();
 }
 
-void TInfoForm::hideEvent(QHideEvent* event) {
-    if (parentWidget() != nullptr) SetTaskbarEntryHidden(parentWidget()->window(), false);
-    QDialog::hideEvent(event);
+// The owner gets its taskbar entry back before this window goes from the
+// screen: a window manager gives the focus to no window that skips the
+// taskbar, and the owner has to take it when this window is gone.
+void TInfoForm::setVisible(bool visible) {
+    if (!visible && isVisible() && parentWidget() != nullptr)
+        SetTaskbarEntryHidden(parentWidget()->window(), false);
+    QDialog::setVisible(visible);
+}
+
+// Hidden here, while it is still a TInfoForm, so that its owner's taskbar
+// entry comes back also when it goes without being closed.
+TInfoForm::~TInfoForm() {
+    if (isVisible()) hide();
 }
 
 // Every key closes the window, Shift, Ctrl and Alt alone included.
@@ -358,13 +398,16 @@ void TInfoForm::LblLaunchOnStartupClick(QObject* sender) {
     }
 }
 
+// A fresh account has neither the autostart nor the applications folder
+// yet: they are made, as writing a shortcut would, so that there is a
+// folder to open.
 void TInfoForm::LblOpenStartupClick(QObject* sender) {
     if (sender == LblOpenFolderIn)
         platform::ShellOpen(ExecutableFolder(platform::ExecutablePath()));
     else if (sender == LblOpenStartup)
-        platform::ShellOpen(platform::GetSpecialFolder(platform::SpecialFolder::Startup));
+        platform::ShellOpen(platform::MakeSpecialFolder(platform::SpecialFolder::Startup));
     else
-        platform::ShellOpen(platform::GetSpecialFolder(platform::SpecialFolder::SendTo));
+        platform::ShellOpen(platform::MakeSpecialFolder(platform::SpecialFolder::SendTo));
 }
 
 }  // namespace sorvane

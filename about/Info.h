@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include <QDialog>
 
@@ -12,7 +13,6 @@ class QLabel;
 class QMoveEvent;
 class QPaintEvent;
 class QShowEvent;
-class QHideEvent;
 class QTimer;
 
 namespace sorvane {
@@ -28,6 +28,9 @@ public:
     using SnapshotReader = std::function<platform::StatusSnapshot()>;
 
     explicit TInfoForm(QWidget* parent = nullptr, SnapshotReader readSnapshot = platform::ReadStatusSnapshot);
+    ~TInfoForm() override;
+
+    void setVisible(bool visible) override;
 
     // Controls, in their declaration order; each one's object name is its
     // member name.
@@ -63,7 +66,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -84,6 +86,8 @@ private:
     void LblOpenStartupClick(QObject* sender);
 
     void createControls();
+    void placeAfter(std::initializer_list<QWidget*> followers, std::initializer_list<QWidget*> predecessors,
+                    int gap);
     void fitToContents();
     void centreOnWorkArea();
 

@@ -20,4 +20,10 @@ enum class SpecialFolder : int {
 // rules and may not exist yet.
 [[nodiscard]] std::string GetSpecialFolder(SpecialFolder folder);
 
+// The folder's path as GetSpecialFolder gives it, made first if it does not
+// exist yet, with whatever parents it lacks, each private to the user (mode
+// 0700), as the XDG base directory rules ask; empty when it cannot be made.
+// The documents folder is never made.
+[[nodiscard]] std::string MakeSpecialFolder(SpecialFolder folder);
+
 }  // namespace sorvane::platform

@@ -17,6 +17,13 @@ PanelFit FitPanel(const std::vector<Rect>& controls, int border) {
     return {border - left, border - top, right - left + 2 * border, bottom - top + 2 * border};
 }
 
+int LeftAfter(int designLeft, const std::vector<Rect>& predecessors, int gap) {
+    int left = designLeft;
+    for (const Rect& predecessor : predecessors)
+        left = std::max(left, predecessor.left + predecessor.width + gap);
+    return left;
+}
+
 Point CentredOnWorkArea(int width, int height, const Rect& workArea) {
     return {workArea.left + (workArea.width - width) / 2, workArea.top + (workArea.height - height) / 2};
 }

@@ -23,6 +23,12 @@ struct PanelFit {
 
 [[nodiscard]] PanelFit FitPanel(const std::vector<Rect>& controls, int border);
 
+// The left edge of a control that follows `predecessors` on their lines:
+// its design left, or `gap` pixels after the furthest right edge among them
+// where that reaches past the design left less the gap. The predecessors
+// are given as they really are, so that no font makes the two overlap.
+[[nodiscard]] int LeftAfter(int designLeft, const std::vector<Rect>& predecessors, int gap);
+
 struct Point {
     int x = 0;
     int y = 0;

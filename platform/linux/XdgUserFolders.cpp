@@ -55,4 +55,10 @@ std::string GetSpecialFolder(SpecialFolder folder) {
     return {};
 }
 
+std::string MakeSpecialFolder(SpecialFolder folder) {
+    std::string path = GetSpecialFolder(folder);
+    if (path.empty() || g_mkdir_with_parents(path.c_str(), 0700) != 0) return {};
+    return path;
+}
+
 }  // namespace sorvane::platform

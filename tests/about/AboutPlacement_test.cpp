@@ -37,6 +37,34 @@ TEST(FitPanel, FollowsTheWidestLine) {
     EXPECT_EQ(fit.width, 18 + 612 - 10 + 20);
 }
 
+struct FollowCase {
+    const char* name;
+    int designLeft;
+    std::vector<Rect> predecessors;
+    int gap;
+    int left;
+};
+
+void PrintTo(const FollowCase& c, std::ostream* out) { *out << c.name; }
+
+class Follow : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(Follow, StartsAtItsDesignPlaceOrAfterItsPredecessor) {
+    EXPECT_EQ(LeftAfter(GetParam().designLeft, GetParam().predecessors, GetParam().gap), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Follow,
+    ::testing::Values(
+        FollowCase{"PredecessorAsDesigned", 224, {{56, 104, 160, 16}}, 8, 224},
+        FollowCase{"NarrowerPredecessorKeepsTheDesignPlace", 224, {{56, 104, 120, 16}}, 8, 224},
+        FollowCase{"WiderPredecessorPushesItRight", 224, {{56, 104, 188, 16}}, 8, 252},
+        FollowCase{"JustTouchingTheGap", 224, {{56, 104, 161, 16}}, 8, 225},
+        FollowCase{"ColumnAfterTheWiderOfTwo", 240, {{56, 176, 194, 16}, {56, 192, 196, 16}}, 10, 262},
+        FollowCase{"ColumnWhereBothFit", 240, {{56, 176, 170, 16}, {56, 192, 172, 16}}, 10, 240},
+        FollowCase{"NoPredecessor", 240, {}, 10, 240}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct CentreCase {
     const char* name;
     Rect workArea;

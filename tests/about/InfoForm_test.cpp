@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,12 +21,14 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "about/Info.h"
 #include "about/core/MakerConstants.h"
 #include "about/core/Placement.h"
 #include "platform/Application.h"
 #include "platform/SystemFigures.h"
+#include "tests/support/ChildTestRun.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane {
@@ -153,6 +159,14 @@ TEST_F(InfoFormTest, LooksAsEachControlShould) {
         EXPECT_FALSE(look.label->wordWrap());
     }
     EXPECT_EQ(form->font().family(), "Arial");
+    // Drawn in Arial or a font of Arial's widths, where one is installed.
+    if (QFontDatabase::families().contains("Liberation Sans")) {
+        for (const QLabel* label : {form->LblPhys, form->LblExeName, form->lblURL}) {
+            const QString drawn = QFontInfo(label->font()).family();
+            EXPECT_TRUE(drawn == "Arial" || drawn == "Liberation Sans" || drawn == "Arimo")
+                << drawn.toStdString();
+        }
+    }
     EXPECT_EQ(form->font().pixelSize(), 13);
     EXPECT_EQ(form->LblExeName->font().pixelSize(), 27);
     EXPECT_EQ(form->LblFileDescription->font().family(), "Tahoma");
@@ -248,6 +262,49 @@ TEST_F(InfoFormTest, ShowsTheTextOfEveryLabelWhole) {
     }
 }
 
+// Set in a child run whose only font is the one it names.
+constexpr const char* OnlyFontVariable = "SORVANE_ONLY_FONT_FAMILY";
+
+TEST_F(InfoFormTest, PlacesNoLabelOverAnotherOnItsLine) {
+    auto form = openForm();
+    const QList<QLabel*> labels = form->PnlBack->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
+            << "as wide as its text";
+    }
+    for (const QLabel* left : labels)
+        for (const QLabel* right : labels) {
+            if (left == right || left->y() != right->y() || left->x() > right->x()) continue;
+            SCOPED_TRACE(left->objectName().toStdString() + " then " + right->objectName().toStdString());
+            EXPECT_LE(left->geometry().right(), right->x() - 1)
+                << left->text().toStdString() << " runs into " << right->text().toStdString();
+        }
+    EXPECT_EQ(form->LblOpenStartup->x(), form->LblOpenSendTo->x()) << "the \"(Open)\" labels stay one column";
+
+    const QString onlyFont = qEnvironmentVariable(OnlyFontVariable);
+    if (!onlyFont.isEmpty()) {
+        EXPECT_EQ(QFontInfo(form->lblURL->font()).family(), onlyFont) << "the font the child was given";
+        EXPECT_GT(form->Label1->x() - form->lblURL->x(), 224 - 56) << "the wide font moved the author's name";
+    }
+}
+
+// The same on a system whose only font is far wider than Arial.
+TEST(InfoFormWithAWideFont, PlacesNoLabelOverAnotherOnItsLine) {
+    const std::string folder = "/usr/share/fonts/truetype/dejavu/";
+    if (!test::pathExists(folder + "DejaVuSansMono.ttf")) GTEST_SKIP() << "no DejaVu Sans Mono";
+    test::TempTree tree;
+    tree.makeFolder("fonts");
+    for (const char* file : {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf"})
+        if (test::pathExists(folder + file)) tree.makeSymlink(folder + file, std::string("fonts/") + file);
+    const std::string configuration = tree.writeFile(
+        "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + tree.path("fonts") + "</dir><cachedir>" +
+                          tree.path("cache") + "</cachedir></fontconfig>\n");
+    test::ExpectTestsToPassInAChild(
+        "InfoFormTest.PlacesNoLabelOverAnotherOnItsLine:InfoFormTest.ShowsTheTextOfEveryLabelWhole",
+        {{"FONTCONFIG_FILE", configuration.c_str()}, {OnlyFontVariable, "DejaVu Sans Mono"}});
+}
+
 TEST_F(InfoFormTest, RefreshesTheReportAndRefitsWithoutMoving) {
     std::atomic<int> reads = 0;
     TInfoForm* refreshing = nullptr;
@@ -314,10 +371,15 @@ private:
 
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    // A null value unsets the variable.
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
+    ScopedEnvironment(const char* name, const std::string& value) : ScopedEnvironment(name, value.c_str()) {}
     ~ScopedEnvironment() {
         if (old_)
             ::setenv(name_, old_->c_str(), 1);
@@ -355,6 +417,113 @@ TEST_F(InfoFormTest, WritesTheSendToShortcutNamedAfterTheExecutable) {
     EXPECT_NE(test::readWholeFile(entry).find("Exec=\"" + platform::ExecutablePath() + "\" \"/starup\""),
               std::string::npos);
 }
+
+// The desktop's handler for folders: a script that notes each folder it is
+// asked to open, one a line. GIO reads where the handlers are once, so they
+// are named before anything asks it.
+class FolderOpener {
+public:
+    static const FolderOpener& instance() {
+        static const FolderOpener opener;
+        return opener;
+    }
+
+    [[nodiscard]] bool opened(const std::string& folder) const {
+        return QTest::qWaitFor(
+            [&] {
+                return test::readWholeFile(tree_.path("opened")).find(folder + "\n") != std::string::npos;
+            },
+            10000);
+    }
+
+private:
+    FolderOpener() {
+        const std::string script = tree_.writeFile(
+            "opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + tree_.path("opened") + "\"\n");
+        ::chmod(script.c_str(), 0755);
+        tree_.writeFile("share/applications/folder-opener.desktop",
+                        "[Desktop Entry]\nType=Application\nName=Folder opener\nExec=\"" + script +
+                            "\" %f\nMimeType=inode/directory;\n");
+        tree_.writeFile("share/applications/mimeapps.list",
+                        "[Default Applications]\ninode/directory=folder-opener.desktop\n");
+        ::setenv("XDG_DATA_DIRS", tree_.path("share").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", tree_.makeFolder("data").c_str(), 1);
+    }
+
+    test::TempTree tree_;
+};
+const bool folderOpenerIsSet = (FolderOpener::instance(), true);
+
+// A click on "(Open)" on a home that may lack the folder or its parents.
+struct OpenFolderCase {
+    const char* name;
+    bool sendTo;           // the SendTo line's "(Open)", else the Startup line's
+    const char* variable;  // set to a folder under the tree, or unset when value is null
+    const char* value;
+    const char* existing;           // a folder there already, mode 0755, or null
+    std::vector<const char*> made;  // folders made by the click, each mode 0700
+    const char* opened;
+};
+
+void PrintTo(const OpenFolderCase& c, std::ostream* out) { *out << c.name; }
+
+class OpenFolder : public InfoFormTest, public ::testing::WithParamInterface<OpenFolderCase> {};
+
+TEST_P(OpenFolder, MakesTheMissingFoldersPrivateAndOpensIt) {
+    ASSERT_TRUE(folderOpenerIsSet);
+    const OpenFolderCase& c = GetParam();
+    test::TempTree tree;
+    ScopedEnvironment home("HOME", tree.makeFolder("home"));
+    const std::string value = c.value != nullptr ? tree.path(c.value) : std::string();
+    ScopedEnvironment variable(c.variable, c.value != nullptr ? value.c_str() : nullptr);
+    if (c.existing != nullptr) ::chmod(tree.makeFolder(c.existing).c_str(), 0755);
+    auto form = openForm();
+    QTest::mouseClick(c.sendTo ? form->LblOpenSendTo : form->LblOpenStartup, Qt::LeftButton);
+    EXPECT_TRUE(FolderOpener::instance().opened(tree.path(c.opened)));
+    for (const char* folder : c.made) {
+        SCOPED_TRACE(folder);
+        struct stat st {};
+        ASSERT_EQ(::stat(tree.path(folder).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+    }
+    if (c.existing != nullptr) {
+        struct stat st {};
+        ASSERT_EQ(::stat(tree.path(c.existing).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0755u) << "a folder that is there stays as it is";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Homes, OpenFolder,
+    ::testing::Values(OpenFolderCase{"Startup on a fresh account",
+                                     false,
+                                     "XDG_CONFIG_HOME",
+                                     nullptr,
+                                     nullptr,
+                                     {"home/.config", "home/.config/autostart"},
+                                     "home/.config/autostart"},
+                      OpenFolderCase{"Startup under a configuration folder that is not there yet",
+                                     false,
+                                     "XDG_CONFIG_HOME",
+                                     "elsewhere/config",
+                                     nullptr,
+                                     {"elsewhere", "elsewhere/config", "elsewhere/config/autostart"},
+                                     "elsewhere/config/autostart"},
+                      OpenFolderCase{"Startup that is there already",
+                                     false,
+                                     "XDG_CONFIG_HOME",
+                                     nullptr,
+                                     "home/.config/autostart",
+                                     {},
+                                     "home/.config/autostart"},
+                      OpenFolderCase{"SendTo on a fresh account",
+                                     true,
+                                     "XDG_DATA_HOME",
+                                     nullptr,
+                                     nullptr,
+                                     {"home/.local", "home/.local/share", "home/.local/share/applications"},
+                                     "home/.local/share/applications"}));
 
 TEST(ShowAboutBox, OpensAModalWindowAndDestroysItWhenItCloses) {
     bool wasModal = false;

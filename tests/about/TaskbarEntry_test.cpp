@@ -1,17 +1,16 @@
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <QTest>
 
-#undef signals  // GLib's headers use the word as a member name
-#include <glib.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <xcb/xcb.h>
 
 #include "about/TaskbarEntry.h"
+#include "tests/support/PrivateDisplay.h"
 
 namespace sorvane {
 namespace {
@@ -29,23 +28,9 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
 class WindowManagerOnPrivateServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        const gchar* argv[] = {"Xvfb",    "-displayfd", "1",          "-nolisten", "tcp",
-                               "-screen", "0",          "320x240x24", nullptr};
-        gint out = -1;
-        if (!g_spawn_async_with_pipes(
-                nullptr, const_cast<gchar**>(argv), nullptr,
-                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr,
-                &server_, nullptr, &out, nullptr, nullptr))
-            GTEST_SKIP() << "no Xvfb";
-        GIOChannel* channel = g_io_channel_unix_new(out);
-        gchar* line = nullptr;
-        g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr);
-        g_io_channel_shutdown(channel, FALSE, nullptr);
-        g_io_channel_unref(channel);
-        ASSERT_NE(line, nullptr) << "the server named no display";
-        std::string display = std::string(":") + g_strstrip(line);
-        g_free(line);
-
+        server_ = std::make_unique<test::PrivateXServer>("320x240x24");
+        if (server_->display().empty()) GTEST_SKIP() << "no Xvfb";
+        const std::string& display = server_->display();
         manager_ = xcb_connect(display.c_str(), nullptr);
         client_ = xcb_connect(display.c_str(), nullptr);
         ASSERT_FALSE(xcb_connection_has_error(manager_));
@@ -65,10 +50,6 @@ protected:
     void TearDown() override {
         if (client_ != nullptr) xcb_disconnect(client_);
         if (manager_ != nullptr) xcb_disconnect(manager_);
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            g_spawn_close_pid(server_);
-        }
     }
 
     // The next client message the manager receives, if one comes.
@@ -87,7 +68,7 @@ protected:
         return message;
     }
 
-    GPid server_ = 0;
+    std::unique_ptr<test::PrivateXServer> server_;
     xcb_connection_t* manager_ = nullptr;
     xcb_connection_t* client_ = nullptr;
     xcb_window_t window_ = 0;
