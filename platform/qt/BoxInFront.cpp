@@ -18,8 +18,11 @@ BoxInFront::BoxInFront(QWidget& box) : box_(box) {
 BoxInFront::~BoxInFront() { qApp->removeEventFilter(this); }
 
 bool BoxInFront::eventFilter(QObject* watched, QEvent* event) {
-    // A window restored from minimised is shown again too.
-    if (event->type() == QEvent::Show && watched->isWidgetType() && isOtherWindow(watched)) bringBackSoon();
+    // A window restored from minimised is shown again too; one that is
+    // being minimised is told it is shown as well, and is not.
+    if (event->type() == QEvent::Show && watched->isWidgetType() && isOtherWindow(watched) &&
+        !static_cast<const QWidget*>(watched)->isMinimized())
+        bringBackSoon();
     return false;
 }
 
