@@ -65,7 +65,7 @@ protected:
 
     // Shown, framed by the window manager and on the screen.
     static void waitShown(QWidget& window) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().size() != window.size(); }, 10000))
             << "the window manager put no frame around the window";
     }
@@ -85,7 +85,7 @@ bool screenComesToShow(QPoint at, QRgb colour) {
             seen = test::screenArea(QRect(at, QSize(1, 1))).pixel(0, 0);
             return seen == colour;
         },
-        5000);
+        10000);
     if (!shown) std::fprintf(stderr, "screen at %d,%d shows %08x\n", at.x(), at.y(), seen);
     return shown;
 }
@@ -99,17 +99,17 @@ TEST_F(DisplayOnXClient, ViewerCaptionIsEmptyForAnEmptyPathAndThePathOtherwise) 
     waitShown(viewer);
     bool found = false;
     auto caption = [&](const char* property) { return windowProperty(viewer.winId(), property, found); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return caption("_NET_WM_NAME").empty(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caption("_NET_WM_NAME").empty(); }, 10000))
         << "caption \"" << caption("_NET_WM_NAME") << "\"";
     EXPECT_EQ(caption("WM_NAME"), "");
 
     const std::string path = redPicture(20, 20);
     viewer.ShowPicture(path);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return caption("_NET_WM_NAME") == path; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caption("_NET_WM_NAME") == path; }, 10000))
         << "caption \"" << caption("_NET_WM_NAME") << "\"";
 
     viewer.ShowPicture(tree.path("missing.png"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return caption("_NET_WM_NAME").empty() && found; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caption("_NET_WM_NAME").empty() && found; }, 10000))
         << "caption \"" << caption("_NET_WM_NAME") << "\"";
 }
 
@@ -158,7 +158,8 @@ TEST_P(PaneRepaintTest, ShowsWhiteAfterTheFileWentAndTheWindowCameBack) {
     // Settled: the viewer takes its outer size once framed, and the paints
     // that follow from it are done before the file goes.
     if (window != &owner) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().size() == QSize(362, 386); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window->frameGeometry().size() == QSize(362, 386); }, 10000));
     }
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -168,9 +169,9 @@ TEST_P(PaneRepaintTest, ShowsWhiteAfterTheFileWentAndTheWindowCameBack) {
 
     if (c.minimise) {
         window->showMinimized();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowHandle()->isExposed(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowHandle()->isExposed(); }, 10000));
         window->showNormal();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
     } else {
         QWidget cover(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
         cover.setPalette(QPalette(Qt::blue));

@@ -91,8 +91,15 @@ TEST_P(PromptOnXClient, BoxComesBackWithTheKeyboard) {
     QWidget owner;
     owner.resize(400, 300);
     owner.show();
-    owner.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, 10000));
+    // Asked again while it is not active: a window manager busy with a new
+    // window can pass over the first request.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!owner.isActiveWindow()) owner.activateWindow();
+            return QTest::qWaitForWindowActive(&owner, 500);
+        },
+        10000));
     QtMessagePrompt prompt;
     bool restored = false;
     bool focused = false;
@@ -100,13 +107,13 @@ TEST_P(PromptOnXClient, BoxComesBackWithTheKeyboard) {
         // The window manager has given the box the keyboard.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return keyboardFocus() == static_cast<xcb_window_t>(box.winId()) && box.isActiveWindow(); },
-            5000));
+            10000));
         c.act(box, owner);
         restored =
-            QTest::qWaitFor([&] { return box.windowHandle()->isExposed() && !box.isMinimized(); }, 5000);
+            QTest::qWaitFor([&] { return box.windowHandle()->isExposed() && !box.isMinimized(); }, 10000);
         focused = QTest::qWaitFor(
             [&] { return keyboardFocus() == static_cast<xcb_window_t>(box.winId()) && box.isActiveWindow(); },
-            5000);
+            10000);
         if (QWindow* keys = QGuiApplication::focusWindow()) QTest::keyClick(keys, Qt::Key_Return);
         QCoreApplication::processEvents();
         if (box.isVisible()) box.done(0);
@@ -122,14 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](QMessageBox&, QWidget& owner) {
                                     owner.showMinimized();
                                     ASSERT_TRUE(QTest::qWaitFor(
-                                        [&] { return !owner.windowHandle()->isExposed(); }, 5000));
+                                        [&] { return !owner.windowHandle()->isExposed(); }, 10000));
                                     owner.showNormal();
                                 }},
                     RestoreCase{"BoxMinimisedOwnerPickedOnTheTaskbar",
                                 [](QMessageBox& box, QWidget& owner) {
                                     box.showMinimized();
                                     ASSERT_TRUE(QTest::qWaitFor(
-                                        [&] { return !box.windowHandle()->isExposed(); }, 5000));
+                                        [&] { return !box.windowHandle()->isExposed(); }, 10000));
                                     activateFromTaskbar(owner.winId());
                                 }}),
     [](const testing::TestParamInfo<RestoreCase>& param) { return std::string(param.param.name); });
