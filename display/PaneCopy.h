@@ -10,4 +10,10 @@ namespace sorvane {
 // window stretched over several screens) it is white, like an empty pane.
 void copyBufferToPane(QWidget& pane, const QImage& buffer);
 
+// Makes the window system's every exposure of the pane a paint of its own:
+// uncovered or restored from minimised, the pane composes its picture from
+// the file again instead of showing the pixels that the toolkit kept, which
+// may show a file since deleted.
+void paintOnEveryExposure(QWidget& pane);
+
 }  // namespace sorvane

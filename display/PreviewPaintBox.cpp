@@ -18,6 +18,7 @@ PreviewPaintBox::PreviewPaintBox(std::function<std::string()> currentPicture, QS
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     PreviewBuffer.fill(Qt::white);
+    paintOnEveryExposure(*this);
 }
 
 void PreviewPaintBox::repaintNow() {

@@ -15,6 +15,7 @@
 #include "display/ViewerPaintBox.h"
 #include "display/core/RasterPicture.h"
 #include "display/core/RegularFile.h"
+#include "platform/qt/ExactCaption.h"
 
 namespace sorvane {
 
@@ -41,6 +42,8 @@ void TForm2::FormCreate() {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     resize(kOuterSize);
+    // An empty path shows as an empty caption, never as the program's name.
+    platform::KeepCaptionExact(*this);
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));

@@ -12,6 +12,7 @@ ViewerPaintBox::ViewerPaintBox(QImage& buffer, std::function<std::string()> pict
     // Opaque: the paint covers every pixel, so nothing is erased beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    paintOnEveryExposure(*this);
 }
 
 void ViewerPaintBox::paintEvent(QPaintEvent*) { PaintBoxPaint(); }

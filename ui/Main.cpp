@@ -36,6 +36,12 @@ QAction* addItem(QMenu* menu, const char* caption, ShortcutCode code) {
     return item;
 }
 
+QMenu* addMenu(QMenuBar* bar, const char* caption) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+    takeKeysWhileOpen(*menu);
+    return menu;
+}
+
 QSize screenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->size() : QSize(1, 1);
@@ -44,9 +50,11 @@ QSize screenSize() {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), ListFolder(new PathListBox), ListFile(new PathListBox),
-      browser_(platform::nativeFileSystem(), platform::userCollator(), nativePathRules(), *ListFolder, *ListFile,
-               *this),
+    : QMainWindow(parent),
+      ListFolder(new PathListBox),
+      ListFile(new PathListBox),
+      browser_(platform::nativeFileSystem(), platform::userCollator(), nativePathRules(), *ListFolder,
+               *ListFile, *this),
       trash_(browser_, prompt_, platform::nativeRecycleBin(), platform::ApplicationTitle()) {
     setWindowTitle(QStringLiteral("Form1"));
     buildMenu();
@@ -67,20 +75,20 @@ void TForm1::buildMenu() {
     menuFont.setResolveMask(QFont::AllPropertiesResolved);  // or it would follow the window's font
     MainMenu->setFont(menuFont);
 
-    MenuFolder = MainMenu->addMenu(QStringLiteral("フォルダ"));
+    MenuFolder = addMenu(MainMenu, "フォルダ");
     MenuEnterFolder = addItem(MenuFolder, "フォルダに入る", 0x000D);
     MenuLeaveFolder = addItem(MenuFolder, "フォルダを出る", 0x0008);
     MenuRight = addItem(MenuFolder, "ファイル一覧へ", 0x0027);
     MenuTrashFolder = addItem(MenuFolder, "フォルダ削除", kNoShortcut);
 
-    File1 = MainMenu->addMenu(QStringLiteral("ファイル"));
+    File1 = addMenu(MainMenu, "ファイル");
     MenuFullView = addItem(File1, "原寸表示", 0x0020);
     MenuExecute = addItem(File1, "関連付けられたビューアで開く", 0x0070);
     MenuLeft = addItem(File1, "フォルダ一覧へ", 0x0025);
     MenuTrashFile = addItem(File1, "ファイル削除", kNoShortcut);
     MenuTrashFile->setEnabled(false);
 
-    MenuHelp = MainMenu->addMenu(QStringLiteral("ヘルプ"));
+    MenuHelp = addMenu(MainMenu, "ヘルプ");
     MenuVersion = addItem(MenuHelp, "バージョン", kNoShortcut);
 
     connect(MenuEnterFolder, &QAction::triggered, this, [this] { MenuEnterFolderClick(); });
@@ -103,8 +111,8 @@ void TForm1::buildPanes() {
             return ImageList[flag != 0 ? Glyphs::FolderWithSubfolders : Glyphs::Folder];
         },
         ListFolder));
-    ListFile->setItemDelegate(
-        new RowDelegate(displayName, [this](int) -> const QPixmap& { return ImageList[Glyphs::File]; }, ListFile));
+    ListFile->setItemDelegate(new RowDelegate(
+        displayName, [this](int) -> const QPixmap& { return ImageList[Glyphs::File]; }, ListFile));
     ListFolder->setSelectionHandler([this] { ListFolderClick(); });
     ListFile->setSelectionHandler([this] { ListFileClick(); });
     ListFolder->setFocusHandler([this] { listGotFocus(ListFolder); });
@@ -133,15 +141,15 @@ void TForm1::buildPanes() {
     Status->setFocusPolicy(Qt::NoFocus);
 }
 
-void TForm1::FormCreate() {
-    browser_.Start(platform::GetSpecialFolder(platform::SpecialFolder::Personal));
-}
+void TForm1::FormCreate() { browser_.Start(platform::GetSpecialFolder(platform::SpecialFolder::Personal)); }
 
 void TForm1::CreateViewer() {
     if (Form2 == nullptr) Form2 = new TForm2(this);
 }
 
-void TForm1::setCaption(const std::string& path) { setWindowTitle(QFile::decodeName(QByteArray::fromStdString(path))); }
+void TForm1::setCaption(const std::string& path) {
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(path)));
+}
 
 void TForm1::repaintPreview() { PaintBox->repaintNow(); }
 

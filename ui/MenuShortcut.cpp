@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include <QEvent>
+#include <QObject>
+
 namespace sorvane {
 
 namespace {
@@ -54,6 +57,21 @@ Qt::KeyboardModifiers modifiersOf(ShortcutCode code) {
     return modifiers;
 }
 
+// Shortcuts act everywhere in the program, so Qt tries them also while a
+// menu is open; a key press offered to the open menu first is claimed for
+// it, and goes to the menu as a plain key press.
+class MenuKeys final : public QObject {
+public:
+    explicit MenuKeys(QMenu& menu) : QObject(&menu) { menu.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        event->accept();
+        return true;
+    }
+};
+
 }  // namespace
 
 QList<QKeySequence> keySequencesOf(ShortcutCode code) {
@@ -85,6 +103,8 @@ void setShortcutCode(QAction& item, ShortcutCode code) {
     item.setShortcutContext(Qt::ApplicationShortcut);
     item.setShortcuts(keySequencesOf(code));
 }
+
+void takeKeysWhileOpen(QMenu& menu) { new MenuKeys(menu); }
 
 QString captionOf(const QAction& item) { return item.text().section(kTab, 0, 0); }
 

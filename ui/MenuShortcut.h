@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QList>
+#include <QMenu>
 #include <QString>
 
 namespace sorvane {
@@ -29,6 +30,10 @@ inline constexpr ShortcutCode kAlt = 0x8000;
 // window of the program, and the item shows the key's name right-aligned
 // after its caption.
 void setShortcutCode(QAction& item, ShortcutCode code);
+
+// While `menu` is open it takes every key, as a native menu does: no
+// shortcut of the program acts behind it, in whichever window.
+void takeKeysWhileOpen(QMenu& menu);
 
 // The item's caption without the key name.
 [[nodiscard]] QString captionOf(const QAction& item);

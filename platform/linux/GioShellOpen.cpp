@@ -33,8 +33,7 @@ std::string withLowerCaseScheme(std::string uri) {
     return uri;
 }
 
-// Runs in the started program's process before it executes: the program
-// starts in the picture's folder.
+// Runs in the started program's process before it executes.
 void enterFolder(gpointer folder) {
     if (::chdir(static_cast<const char*>(folder)) != 0) return;
 }
@@ -48,40 +47,46 @@ bool namesItsOwnFolder(GDesktopAppInfo* app) {
     return names;
 }
 
+// Starts `app` on the file at `path` (bytes), in the folder that holds it.
+void launchInItsFolder(GAppInfo* app, const std::string& path) {
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    if (uri == nullptr) return;
+    GList uris{uri, nullptr, nullptr};
+    const std::string folder = folderOf(path);
+    if (G_IS_DESKTOP_APP_INFO(app)) {
+        auto* desktopApp = G_DESKTOP_APP_INFO(app);
+        const bool ownFolder = folder.empty() || namesItsOwnFolder(desktopApp);
+        g_desktop_app_info_launch_uris_as_manager(
+            desktopApp, &uris, nullptr, G_SPAWN_SEARCH_PATH, ownFolder ? nullptr : enterFolder,
+            const_cast<char*>(folder.c_str()), nullptr, nullptr, nullptr);
+    } else {
+        g_app_info_launch_uris(app, &uris, nullptr, nullptr);
+    }
+    g_free(uri);
+}
+
 }  // namespace
 
 void ShellOpen(const std::string& target) {
     if (target.empty()) return;
-    std::string uri;
+    // An address has no folder: its handler starts where the program is.
     if (hasUriScheme(target)) {
-        uri = withLowerCaseScheme(target);
-    } else {
-        gchar* fileUri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
-        if (fileUri == nullptr) return;
-        uri = fileUri;
-        g_free(fileUri);
+        g_app_info_launch_default_for_uri(withLowerCaseScheme(target).c_str(), nullptr, nullptr);
+        return;
     }
-    g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+    GFile* file = g_file_new_for_path(target.c_str());
+    GAppInfo* app = g_file_query_default_handler(file, nullptr, nullptr);
+    g_object_unref(file);
+    if (app == nullptr) return;
+    launchInItsFolder(app, target);
+    g_object_unref(app);
 }
 
 void ShellOpenAs(const std::string& path, const std::string& contentType) {
     if (path.empty() || contentType.empty()) return;
     GAppInfo* app = g_app_info_get_default_for_type(contentType.c_str(), FALSE);
     if (app == nullptr) return;
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    const std::string folder = folderOf(path);
-    if (uri != nullptr && G_IS_DESKTOP_APP_INFO(app)) {
-        auto* desktopApp = G_DESKTOP_APP_INFO(app);
-        GList uris{uri, nullptr, nullptr};
-        const bool ownFolder = folder.empty() || namesItsOwnFolder(desktopApp);
-        g_desktop_app_info_launch_uris_as_manager(
-            desktopApp, &uris, nullptr, G_SPAWN_SEARCH_PATH, ownFolder ? nullptr : enterFolder,
-            const_cast<char*>(folder.c_str()), nullptr, nullptr, nullptr);
-    } else if (uri != nullptr) {
-        GList uris{uri, nullptr, nullptr};
-        g_app_info_launch_uris(app, &uris, nullptr, nullptr);
-    }
-    g_free(uri);
+    launchInItsFolder(app, path);
     g_object_unref(app);
 }
 

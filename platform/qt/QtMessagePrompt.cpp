@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWindow>
 
+#include "platform/qt/BoxInFront.h"
+
 namespace sorvane::platform {
 
 namespace {
@@ -137,7 +139,10 @@ int QtMessagePrompt::TopMessageBox(const std::string& text, const std::string& c
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
     }
-    box.exec();
+    {
+        const BoxInFront inFront(box);
+        box.exec();
+    }
     const int answer = answerOf(box.standardButton(box.clickedButton()), yesNo);
 
     // Give the focus back as a reactivation would, not as a focus move, so

@@ -13,11 +13,11 @@ namespace sorvane::platform {
 // Message boxes over Qt Widgets. Needs a QApplication for its whole life.
 // Each box is application-modal, stays on top of every window of the
 // program (the always-on-top viewer included) and is centred on the window
-// that was active. A Yes/No box has no Cancel: Escape and the title bar's
-// close button do nothing, Enter and Space answer Yes, its default button.
-// When the box closes, the window that was active and its focused control
-// get the focus back as on a plain reactivation (Qt::ActiveWindowFocusReason),
-// so focus cues that ignore reactivation stay as they were.
+// that was active; whenever another window of the program is shown or
+// activated meanwhile, the box comes back on top and takes the keys. A Yes/No box has no Cancel: Escape and
+// the title bar's close button do nothing, Enter and Space answer Yes, its default button. When the box
+// closes, the window that was active and its focused control get the focus back as on a plain reactivation
+// (Qt::ActiveWindowFocusReason), so focus cues that ignore reactivation stay as they were.
 class QtMessagePrompt final : public MessagePrompt {
 public:
     QtMessagePrompt();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -272,6 +273,63 @@ TEST_F(WindowsTest, HiddenWindowIsNotBroughtBack) {
     EXPECT_NE(owner, &viewer);
     EXPECT_FALSE(viewer.isVisible());
 }
+
+// What the window manager or the user does to the program's windows while
+// a question is open: the box minimised, alone or with its owner, and a
+// window of the program brought back.
+struct ComeBackCase {
+    const char* name;
+    std::function<void(QMessageBox& box, QWidget& main, QWidget& viewer)> act;
+};
+
+void PrintTo(const ComeBackCase& c, std::ostream* out) { *out << c.name; }
+
+class BoxComesBackTest : public WindowsTest, public testing::WithParamInterface<ComeBackCase> {};
+
+// Afterwards the box is on top again with the keys: a key goes to the
+// window that has them, as the window system sends it, and Enter answers
+// Yes. A box still open then is closed without an answer, which is No.
+TEST_P(BoxComesBackTest, WhenAWindowOfTheProgramIsShownOrActivated) {
+    const ComeBackCase& c = GetParam();
+    activate(viewer);
+    activate(main);
+    bool restored = false;
+    bool active = false;
+    whenBoxOpens([&](QMessageBox& box) {
+        c.act(box, main, viewer);
+        restored = QTest::qWaitFor([&] { return box.isVisible() && !box.isMinimized(); }, 3000);
+        active = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box.windowHandle(); }, 3000);
+        if (QWindow* keys = QGuiApplication::focusWindow()) QTest::keyClick(keys, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (box.isVisible()) box.done(0);
+    });
+    EXPECT_EQ(prompt.TopMessageBox("question", "caption", MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_TRUE(restored) << "still minimised";
+    EXPECT_TRUE(active) << "the keys go elsewhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, BoxComesBackTest,
+    testing::Values(ComeBackCase{"MinimisedAloneThenOwnerActivated",
+                                 [](QMessageBox& box, QWidget& main, QWidget&) {
+                                     box.showMinimized();
+                                     ASSERT_TRUE(QTest::qWaitFor([&] { return box.isMinimized(); }));
+                                     main.activateWindow();
+                                 }},
+                    ComeBackCase{"MinimisedWithOwnerThenOwnerRestored",
+                                 [](QMessageBox& box, QWidget& main, QWidget&) {
+                                     box.showMinimized();
+                                     main.showMinimized();
+                                     ASSERT_TRUE(QTest::qWaitFor([&] { return main.isMinimized(); }));
+                                     main.showNormal();
+                                 }},
+                    ComeBackCase{"MinimisedAloneThenTheOtherWindowActivated",
+                                 [](QMessageBox& box, QWidget&, QWidget& viewer) {
+                                     box.showMinimized();
+                                     ASSERT_TRUE(QTest::qWaitFor([&] { return box.isMinimized(); }));
+                                     viewer.activateWindow();
+                                 }}),
+    [](const testing::TestParamInfo<ComeBackCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace sorvane::platform

@@ -693,6 +693,57 @@ INSTANTIATE_TEST_SUITE_P(
         ShortcutKeyCase{"Down", QKeyCombination(Qt::Key_Down), false, nullptr}),
     [](const testing::TestParamInfo<ShortcutKeyCase>& param) { return std::string(param.param.name); });
 
+// A key pressed while a drop-down menu is open goes to the menu, as the
+// window system delivers it, and no shortcut acts behind the menu; once it
+// is closed the key is a shortcut again.
+struct OpenMenuKeyCase {
+    const char* name;
+    Qt::Key key;
+    bool fromFileList;
+    QMenu* TForm1::*menu;
+    QAction* TForm1::*item;  // the key's shortcut
+};
+
+void PrintTo(const OpenMenuKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class OpenMenuKeyTest : public MainWindowTest, public testing::WithParamInterface<OpenMenuKeyCase> {};
+
+TEST_P(OpenMenuKeyTest, OpenMenuTakesTheKeyAndNoShortcutActsBehindIt) {
+    const OpenMenuKeyCase& c = GetParam();
+    makeStandardTree();
+    startShown();
+    if (c.fromFileList) press(Qt::Key_Tab);
+    QMenu* menu = form.get()->*c.menu;
+    QAction* item = form.get()->*c.item;
+    QSignalSpy triggered(item, &QAction::triggered);
+    const std::string folder = caption();
+    // A Delete that acted would ask; No leaves everything as it was.
+    if (c.key == Qt::Key_Delete) test::whenBoxOpens([](QMessageBox& box) { test::answer(box, Qt::Key_N); });
+
+    menu->popup(form->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }));
+    QTest::keyClick(menu, c.key);
+    EXPECT_EQ(triggered.count(), 0);
+    EXPECT_EQ(caption(), folder);
+    EXPECT_FALSE(form->Form2->isVisible());
+
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    if (c.key == Qt::Key_Delete) test::whenBoxOpens([](QMessageBox& box) { test::answer(box, Qt::Key_N); });
+    press(c.key);
+    EXPECT_EQ(triggered.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OpenMenuKeyTest,
+    testing::Values(OpenMenuKeyCase{"Backspace", Qt::Key_Backspace, true, &TForm1::MenuFolder, &TForm1::MenuLeaveFolder},
+                    OpenMenuKeyCase{"DeleteInFolderList", Qt::Key_Delete, false, &TForm1::MenuFolder,
+                                    &TForm1::MenuTrashFolder},
+                    OpenMenuKeyCase{"DeleteInFileList", Qt::Key_Delete, true, &TForm1::File1, &TForm1::MenuTrashFile},
+                    OpenMenuKeyCase{"Space", Qt::Key_Space, false, &TForm1::MenuHelp, &TForm1::MenuFullView},
+                    OpenMenuKeyCase{"F1", Qt::Key_F1, false, &TForm1::File1, &TForm1::MenuExecute}),
+    [](const testing::TestParamInfo<OpenMenuKeyCase>& param) { return std::string(param.param.name); });
+
 TEST_F(MainWindowTest, TypingTheStartOfAStoredPathSelectsAndRescans) {
     makeStandardTree();
     startShown();
