@@ -4,12 +4,12 @@
 
 #include <unistd.h>
 
-#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QTransform>
 
-#include "display/core/JpegCoefficients.h"
+#include "display/core/BufferedFile.h"
+#include "display/core/JpegDecodeCost.h"
 #include "display/core/RegularFile.h"
 
 namespace sorvane {
@@ -49,7 +49,7 @@ QTransform uprightFromStored(Transformations t, QSize stored) {
 }  // namespace
 
 struct RasterPicture::OpenFile {
-    QFile file;
+    BufferedFile file;
     QByteArray qtFormat;
     Transformations transformation;
     QSize storedSize;
@@ -115,10 +115,7 @@ RasterPicture LoadRasterPicture(const std::string& path) {
     if (fd < 0) return picture;
 
     auto open = std::make_unique<RasterPicture::OpenFile>();
-    if (!open->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return picture;
-    }
+    if (!open->file.open(fd)) return picture;
     // Some readers take the whole file into memory (WebP) or read it to its
     // end before the first frame (GIF): a huge file must not reach them.
     if (open->file.size() > kMaxPictureFileBytes) return picture;
@@ -139,10 +136,14 @@ RasterPicture LoadRasterPicture(const std::string& path) {
     open->transformation = reader->transformation();
     reader.reset();
     // A progressive JPEG needs memory for its whole size even when drawn
-    // small, which the reader's limit does not see: a tiny file can claim it.
-    if (std::string_view(format.qtFormat) == "jpeg" &&
-        progressiveJpegCoefficientBytes(open->file) > kAllocationLimitMegabytes * 1024LL * 1024)
-        return picture;
+    // small, which the reader's limit does not see, and work for each of its
+    // scans: a tiny file can claim either.
+    if (std::string_view(format.qtFormat) == "jpeg") {
+        const JpegDecodeCost cost = jpegDecodeCost(open->file, kMaxJpegPasses);
+        if (cost.coefficientBytes > kMaxJpegCoefficientBytes ||
+            cost.blockVisits > kMaxJpegPasses * cost.blocks)
+            return picture;
+    }
 
     picture.kind_ = PictureKind::Raster;
     picture.size_ = turnsSideways(open->transformation) ? stored.transposed() : stored;
