@@ -13,7 +13,7 @@ BufferedFile::BufferedFile() = default;
 
 BufferedFile::~BufferedFile() { close(); }
 
-bool BufferedFile::open(int fd) {
+bool BufferedFile::openDescriptor(int fd) {
     close();
     struct stat status {};
     if (fd < 0 || ::fstat(fd, &status) != 0) {
@@ -26,7 +26,11 @@ bool BufferedFile::open(int fd) {
     bufferStart_ = 0;
     bufferLength_ = 0;
     // Unbuffered: this device is the buffer, QIODevice adds no second one.
-    return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+bool BufferedFile::open(OpenMode mode) {
+    return fd_ >= 0 && !mode.testFlag(QIODevice::WriteOnly) && QIODevice::open(mode);
 }
 
 void BufferedFile::close() {

@@ -21,7 +21,7 @@ public:
 
     // Takes the open descriptor `fd`, which it closes when it is closed or
     // destroyed, even when this fails.
-    bool open(int fd);
+    bool openDescriptor(int fd);
     void close() override;
 
     [[nodiscard]] bool isSequential() const override { return false; }
@@ -32,6 +32,8 @@ protected:
     qint64 writeData(const char* data, qint64 maxSize) override;
 
 private:
+    // Only through openDescriptor, read only.
+    bool open(OpenMode mode) override;
     // Up to `length` bytes at `offset`, fewer only at the end of the file.
     qint64 readAt(qint64 offset, char* into, qint64 length);
 

@@ -25,7 +25,7 @@ public:
     // the window.
     bool load(qint64 at, qint64 count) {
         if (at >= start_ && at + count <= start_ + data_.size()) return true;
-        if (count > kWindowBytes || !file_.seek(at)) return false;
+        if (count > kWindowBytes || at + count > file_.size() || !file_.seek(at)) return false;
         data_ = file_.read(kWindowBytes);
         start_ = at;
         return data_.size() >= count;

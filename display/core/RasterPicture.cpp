@@ -62,6 +62,11 @@ struct RasterPicture::OpenFile {
         result->setAutoDetectImageFormat(false);
         result->setAutoTransform(true);
         result->setQuality(kReadQuality);
+        // Qt's GIF reader draws the frames onto the logical screen, which
+        // can be far larger than the size it reports: what is decoded is
+        // kept to the picture that was measured.
+        if (std::string_view(qtFormat) == "gif" && !storedSize.isEmpty())
+            result->setClipRect(QRect(QPoint(0, 0), storedSize));
         return result;
     }
 
@@ -115,7 +120,7 @@ RasterPicture LoadRasterPicture(const std::string& path) {
     if (fd < 0) return picture;
 
     auto open = std::make_unique<RasterPicture::OpenFile>();
-    if (!open->file.open(fd)) return picture;
+    if (!open->file.openDescriptor(fd)) return picture;
     // Some readers take the whole file into memory (WebP) or read it to its
     // end before the first frame (GIF): a huge file must not reach them.
     if (open->file.size() > kMaxPictureFileBytes) return picture;
