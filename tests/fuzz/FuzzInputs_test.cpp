@@ -23,7 +23,9 @@ struct KeptInput {
     Harness harness;
 };
 
-void PrintTo(const KeptInput& input, std::ostream* os) { *os << input.target << '/' << input.file.filename(); }
+void PrintTo(const KeptInput& input, std::ostream* os) {
+    *os << input.target << '/' << input.file.filename();
+}
 
 std::vector<KeptInput> keptInputs() {
     const std::vector<std::pair<std::string, Harness>> targets = {

@@ -24,7 +24,8 @@ const std::string& folder() {
         std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/sorvane-hidden-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) return std::string();
         for (std::string_view name : kEntries) {
-            const int fd = ::open((pattern + "/" + std::string(name)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            const int fd =
+                ::open((pattern + "/" + std::string(name)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
             if (fd >= 0) ::close(fd);
         }
         return pattern;

@@ -5,7 +5,8 @@
 
 namespace sorvane::fuzz {
 
-MemoryFile::MemoryFile(const std::uint8_t* data, std::size_t size) : fd_(::memfd_create("input", MFD_CLOEXEC)) {
+MemoryFile::MemoryFile(const std::uint8_t* data, std::size_t size)
+    : fd_(::memfd_create("input", MFD_CLOEXEC)) {
     if (fd_ < 0) return;
     std::size_t written = 0;
     while (written < size) {

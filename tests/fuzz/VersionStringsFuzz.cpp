@@ -11,8 +11,8 @@ namespace {
 
 // A value has no leading or trailing characters of code 32 or below.
 bool trimmed(const std::string& value) {
-    return value.empty() || (static_cast<unsigned char>(value.front()) > 32 &&
-                             static_cast<unsigned char>(value.back()) > 32);
+    return value.empty() ||
+           (static_cast<unsigned char>(value.front()) > 32 && static_cast<unsigned char>(value.back()) > 32);
 }
 
 }  // namespace
