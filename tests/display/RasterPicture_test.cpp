@@ -365,6 +365,26 @@ TEST_F(RasterPictureTest, JpegWithRestartMarkerBeforeItsFrameShown) {
     }
 }
 
+// A GIF's logical screen may be far larger than its one frame and than the
+// size Qt reports for it; Qt draws the frame onto the whole screen. What is
+// decoded is the picture that was measured, so that a pane never draws more.
+TEST_F(RasterPictureTest, GifWithAScreenLargerThanItsFrameDecodesAtItsSize) {
+    std::string gif = test::gifOfHalves(64, 48);
+    gif[6] = static_cast<char>(3000 & 0xFF);
+    gif[7] = static_cast<char>(3000 >> 8);
+    gif[8] = static_cast<char>(3000 & 0xFF);
+    gif[9] = static_cast<char>(3000 >> 8);
+    const RasterPicture picture = LoadRasterPicture(tree.writeFile("screen.gif", gif));
+    ASSERT_TRUE(picture.isRaster());
+    const QSize size = picture.size();
+    const QImage whole = picture.decodeRegion(QRect(QPoint(0, 0), size));
+    ASSERT_EQ(whole.size(), size);
+    EXPECT_TRUE(reddish(whole.pixel(2, 2)));
+    const QImage scaled = picture.decodeScaled(size / 2);
+    ASSERT_EQ(scaled.size(), size / 2);
+    EXPECT_TRUE(reddish(scaled.pixel(1, 1)));
+}
+
 TEST_F(RasterPictureTest, TruncatedJpegGivesWhatDecodedAndDamagedPngNothing) {
     const std::string jpeg = test::encodeImage(halves(256, 256), "jpeg");
     const RasterPicture cutJpeg =
