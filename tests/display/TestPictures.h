@@ -117,7 +117,7 @@ inline std::string jpegWithRestartMarkerFirst(const std::string& jpeg) {
         "\xFF\xD0\x00\x0A"
         "\xFF\xEF\x00\x0C"
         "abcd\xFF\xC2\x00\x04xy",
-        20);
+        18);
     return jpeg.substr(0, 2) + prefix + jpeg.substr(2);
 }
 
