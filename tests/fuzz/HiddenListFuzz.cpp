@@ -17,7 +17,16 @@ namespace {
 // space, one that is no UTF-8 and one that begins with '.'.
 constexpr std::array<std::string_view, 5> kEntries = {"a", "picture.jpg", "two words", "\xFF\xFE", ".dot"};
 
-// One folder for the whole run, on a memory file system where there is one.
+const std::string& folder();
+
+void removeFolder() {
+    for (std::string_view name : kEntries) ::unlink((folder() + "/" + std::string(name)).c_str());
+    ::unlink((folder() + "/.hidden").c_str());
+    ::rmdir(folder().c_str());
+}
+
+// One folder for the whole run, on a memory file system where there is
+// one, removed when the run ends.
 const std::string& folder() {
     static const std::string path = [] {
         const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
@@ -28,6 +37,7 @@ const std::string& folder() {
                 ::open((pattern + "/" + std::string(name)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
             if (fd >= 0) ::close(fd);
         }
+        std::atexit(removeFolder);
         return pattern;
     }();
     return path;
@@ -65,7 +75,7 @@ bool fuzzHiddenList(const std::uint8_t* data, std::size_t size) {
     const std::string_view list(reinterpret_cast<const char*>(data), size);
     bool held = true;
     int listed = 0;
-    platform::nativeFileSystem().enumerate(folder(), [&](const platform::DirectoryEntry& entry) {
+    platform::nativeFileSystem().enumerate(folder() + "/", [&](const platform::DirectoryEntry& entry) {
         for (std::string_view name : kEntries) {
             if (entry.name != name) continue;
             ++listed;
