@@ -37,9 +37,11 @@ const std::string& folder() {
                 ::open((pattern + "/" + std::string(name)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
             if (fd >= 0) ::close(fd);
         }
-        std::atexit(removeFolder);
         return pattern;
     }();
+    // Registered once the path is made, so that it runs before the path goes.
+    static const bool removed = !path.empty() && std::atexit(removeFolder) == 0;
+    (void)removed;
     return path;
 }
 
