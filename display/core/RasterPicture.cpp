@@ -140,9 +140,9 @@ RasterPicture LoadRasterPicture(const std::string& path) {
     open->storedSize = stored;
     open->transformation = reader->transformation();
     reader.reset();
-    // A progressive JPEG needs memory for its whole size even when drawn
-    // small, which the reader's limit does not see, and work for each of its
-    // scans: a tiny file can claim either.
+    // A JPEG of several scans needs memory for all its coefficients even
+    // when drawn small, which the reader's limit does not see, and work for
+    // every block in each scan: a tiny file can claim either.
     if (std::string_view(format.qtFormat) == "jpeg") {
         const JpegDecodeCost cost = jpegDecodeCost(open->file, kMaxJpegPasses);
         if (cost.coefficientBytes > kMaxJpegCoefficientBytes ||
