@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds, without a warning, and runs the
 # whole test suite three times: in the optimised Release build, in the normal
-# build and under AddressSanitizer + UndefinedBehaviorSanitizer.
+# build and under AddressSanitizer + UndefinedBehaviorSanitizer; then builds
+# the fuzz targets with clang and runs each over its kept inputs and for a
+# short search (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,3 +29,6 @@ for preset in release dev asan; do
     echo "$preset: $name: ${reason:-no reason given}"
   done
 done
+
+echo "=== fuzz: build with clang, kept inputs and ${SORVANE_CI_FUZZ_SECONDS:-30} s of search for each target"
+JOBS=$jobs bash scripts/fuzz.sh "${SORVANE_CI_FUZZ_SECONDS:-30}"

@@ -4,12 +4,12 @@
 
 #include <unistd.h>
 
-#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QTransform>
 
-#include "display/core/JpegCoefficients.h"
+#include "display/core/BufferedFile.h"
+#include "display/core/JpegDecodeCost.h"
 #include "display/core/RegularFile.h"
 
 namespace sorvane {
@@ -49,7 +49,7 @@ QTransform uprightFromStored(Transformations t, QSize stored) {
 }  // namespace
 
 struct RasterPicture::OpenFile {
-    QFile file;
+    BufferedFile file;
     QByteArray qtFormat;
     Transformations transformation;
     QSize storedSize;
@@ -62,6 +62,11 @@ struct RasterPicture::OpenFile {
         result->setAutoDetectImageFormat(false);
         result->setAutoTransform(true);
         result->setQuality(kReadQuality);
+        // Qt's GIF reader draws the frames onto the logical screen, which
+        // can be far larger than the size it reports: what is decoded is
+        // kept to the picture that was measured.
+        if (std::string_view(qtFormat) == "gif" && !storedSize.isEmpty())
+            result->setClipRect(QRect(QPoint(0, 0), storedSize));
         return result;
     }
 
@@ -115,10 +120,7 @@ RasterPicture LoadRasterPicture(const std::string& path) {
     if (fd < 0) return picture;
 
     auto open = std::make_unique<RasterPicture::OpenFile>();
-    if (!open->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return picture;
-    }
+    if (!open->file.openDescriptor(fd)) return picture;
     // Some readers take the whole file into memory (WebP) or read it to its
     // end before the first frame (GIF): a huge file must not reach them.
     if (open->file.size() > kMaxPictureFileBytes) return picture;
@@ -138,11 +140,15 @@ RasterPicture LoadRasterPicture(const std::string& path) {
     open->storedSize = stored;
     open->transformation = reader->transformation();
     reader.reset();
-    // A progressive JPEG needs memory for its whole size even when drawn
-    // small, which the reader's limit does not see: a tiny file can claim it.
-    if (std::string_view(format.qtFormat) == "jpeg" &&
-        progressiveJpegCoefficientBytes(open->file) > kAllocationLimitMegabytes * 1024LL * 1024)
-        return picture;
+    // A JPEG of several scans needs memory for all its coefficients even
+    // when drawn small, which the reader's limit does not see, and work for
+    // every block in each scan: a tiny file can claim either.
+    if (std::string_view(format.qtFormat) == "jpeg") {
+        const JpegDecodeCost cost = jpegDecodeCost(open->file, kMaxJpegPasses);
+        if (cost.coefficientBytes > kMaxJpegCoefficientBytes ||
+            cost.blockVisits > kMaxJpegPasses * cost.blocks)
+            return picture;
+    }
 
     picture.kind_ = PictureKind::Raster;
     picture.size_ = turnsSideways(open->transformation) ? stored.transposed() : stored;

@@ -61,6 +61,19 @@ private:
 
 // The most pixels a picture may have to be decoded at all.
 inline constexpr long long kMaxPicturePixels = 250'000'000;
+// The most memory a JPEG decoder may keep for a picture's DCT coefficients
+// (two bytes for each of the 64 of a block of 8 x 8): as much as the largest
+// decoded picture takes.
+inline constexpr long long kMaxJpegCoefficientBytes = 1024LL * 1024 * 1024;
+// The most times a JPEG decode may go through the picture's blocks, summed
+// over its scans (each scan goes through every block of its components,
+// however few bytes it holds). Progressive files from cameras and libjpeg
+// have about 10 scans, mozjpeg's optimised ones up to 20-30, each over one
+// component or all: some 5 to 20 times through the blocks. 64 is allowed.
+// With the coefficient limit (8.4 million blocks) it bounds the work of any
+// file shown to that of the largest real picture, and a file of thousands
+// of tiny scans, which costs seconds for every paint, is refused.
+inline constexpr int kMaxJpegPasses = 64;
 // The largest file that is offered to a reader at all: as much as the
 // largest decoded picture takes in memory.
 inline constexpr long long kMaxPictureFileBytes = 1024LL * 1024 * 1024;

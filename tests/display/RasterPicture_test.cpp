@@ -229,7 +229,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ProgressiveJpegBomb",
                     test::jpegClaimingSize(test::progressiveJpeg(test::solidImage(64, 48, Qt::red)), 16000,
                                            15000, true),
-                    PictureKind::None}),
+                    PictureKind::None},
+        // The same bomb in a sequential JPEG whose first scan codes one
+        // component: its coefficients are all kept as well.
+        RefusedCase{"NonInterleavedJpegBomb",
+                    test::jpegScanningOneComponent(test::jpegClaimingSize(
+                        test::encodeImage(test::solidImage(64, 48, Qt::red), "jpeg"), 16000, 15000, true)),
+                    PictureKind::None},
+        // 70 KB claiming 8000 x 8000 in 5,000 scans of a few bytes: the
+        // decoder would go through its 1.5 million blocks for each scan,
+        // some twenty seconds for every paint. 300 such scans are still
+        // more than any real file has.
+        RefusedCase{
+            "ManyTinyScans",
+            test::jpegWithScans(
+                test::jpegClaimingSize(test::progressiveJpeg(test::solidImage(64, 48, Qt::red)), 8000, 8000),
+                5000),
+            PictureKind::None},
+        RefusedCase{
+            "ThreeHundredTinyScans",
+            test::jpegWithScans(
+                test::jpegClaimingSize(test::progressiveJpeg(test::solidImage(64, 48, Qt::red)), 8000, 8000),
+                300),
+            PictureKind::None}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
 
 class RasterPictureTest : public testing::Test {
@@ -325,6 +347,56 @@ TEST_F(RasterPictureTest, ProgressiveJpegOfOrdinarySizeAndLargeSequentialJpegSho
         "claim.jpg", test::jpegClaimingSize(test::encodeImage(halves(64, 48), "jpeg"), 16000, 15000, true)));
     EXPECT_TRUE(sequential.isRaster());
     EXPECT_EQ(sequential.size(), QSize(16000, 15000));
+}
+
+// mozjpeg's optimised progressive files have up to 20-30 scans; with a
+// margin, such a file is shown.
+TEST_F(RasterPictureTest, ProgressiveJpegOfThirtyScansShown) {
+    const RasterPicture picture = LoadRasterPicture(
+        tree.writeFile("scans.jpg", test::jpegWithScans(test::progressiveJpeg(halves(640, 480)), 30)));
+    ASSERT_TRUE(picture.isRaster());
+    const QImage scaled = picture.decodeScaled(QSize(64, 48));
+    ASSERT_EQ(scaled.size(), QSize(64, 48));
+    EXPECT_TRUE(reddish(scaled.pixel(5, 24)));
+    EXPECT_TRUE(bluish(scaled.pixel(58, 24)));
+}
+
+// The decoder passes over a restart marker and stray bytes before the
+// frame header, and over an APP15 segment that holds the bytes of a short
+// frame header. The file is the picture, and no header is read beyond its
+// length.
+TEST_F(RasterPictureTest, JpegWithRestartMarkerBeforeItsFrameShown) {
+    for (const std::string& jpeg :
+         {test::progressiveJpeg(halves(64, 48)), test::encodeImage(halves(64, 48), "jpeg")}) {
+        const RasterPicture picture =
+            LoadRasterPicture(tree.writeFile("restart.jpg", test::jpegWithRestartMarkerFirst(jpeg)));
+        ASSERT_TRUE(picture.isRaster());
+        EXPECT_EQ(picture.size(), QSize(64, 48));
+        const QImage image = picture.decodeScaled(QSize(64, 48));
+        ASSERT_EQ(image.size(), QSize(64, 48));
+        EXPECT_TRUE(reddish(image.pixel(5, 24)));
+        EXPECT_TRUE(bluish(image.pixel(58, 24)));
+    }
+}
+
+// A GIF's logical screen may be far larger than its one frame and than the
+// size Qt reports for it; Qt draws the frame onto the whole screen. What is
+// decoded is the picture that was measured, so that a pane never draws more.
+TEST_F(RasterPictureTest, GifWithAScreenLargerThanItsFrameDecodesAtItsSize) {
+    std::string gif = test::gifOfHalves(64, 48);
+    gif[6] = static_cast<char>(3000 & 0xFF);
+    gif[7] = static_cast<char>(3000 >> 8);
+    gif[8] = static_cast<char>(3000 & 0xFF);
+    gif[9] = static_cast<char>(3000 >> 8);
+    const RasterPicture picture = LoadRasterPicture(tree.writeFile("screen.gif", gif));
+    ASSERT_TRUE(picture.isRaster());
+    const QSize size = picture.size();
+    const QImage whole = picture.decodeRegion(QRect(QPoint(0, 0), size));
+    ASSERT_EQ(whole.size(), size);
+    EXPECT_TRUE(reddish(whole.pixel(2, 2)));
+    const QImage scaled = picture.decodeScaled(size / 2);
+    ASSERT_EQ(scaled.size(), size / 2);
+    EXPECT_TRUE(reddish(scaled.pixel(1, 1)));
 }
 
 TEST_F(RasterPictureTest, TruncatedJpegGivesWhatDecodedAndDamagedPngNothing) {

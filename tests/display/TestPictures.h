@@ -81,6 +81,46 @@ inline std::string jpegClaimingSize(std::string jpeg, unsigned width, unsigned h
     return jpeg;
 }
 
+// `jpeg` with its last scan repeated until it has `scans` scans, each a
+// few bytes: the decoder goes through all blocks of its component for each.
+inline std::string jpegWithScans(const std::string& jpeg, int scans) {
+    const std::string startOfScan("\xFF\xDA", 2);
+    int count = 0;
+    std::size_t last = 0;
+    for (std::size_t at = jpeg.find(startOfScan); at != std::string::npos;
+         at = jpeg.find(startOfScan, at + 2)) {
+        ++count;
+        last = at;
+    }
+    const std::string body = jpeg.substr(0, jpeg.size() - 2);  // without the end-of-image marker
+    std::string result = body;
+    for (int i = count; i < scans; ++i) result += body.substr(last);
+    return result + "\xFF\xD9";
+}
+
+// A sequential `jpeg` whose first scan codes only its first component:
+// the decoder then keeps every coefficient of the picture, as for a
+// progressive one. Its scan data no longer fits; only the headers matter.
+inline std::string jpegScanningOneComponent(const std::string& jpeg) {
+    const std::size_t at = jpeg.find(std::string("\xFF\xDA", 2));
+    const std::size_t length =
+        static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]);
+    const std::string header{'\xFF', '\xDA', 0, 8, 1, jpeg[at + 5], jpeg[at + 6], 0, 63, 0};
+    return jpeg.substr(0, at) + header + jpeg.substr(at + 2 + length);
+}
+
+// `jpeg` with a restart marker and two stray bytes before its other
+// segments, which the decoder passes over with a warning, and an APP15
+// segment holding the bytes of a frame header of two bytes.
+inline std::string jpegWithRestartMarkerFirst(const std::string& jpeg) {
+    const std::string prefix(
+        "\xFF\xD0\x00\x0A"
+        "\xFF\xEF\x00\x0C"
+        "abcd\xFF\xC2\x00\x04xy",
+        18);
+    return jpeg.substr(0, 2) + prefix + jpeg.substr(2);
+}
+
 // A PNG whose header claims `width` x `height` pixels, with no picture data
 // behind it: what a decompression bomb shows before it is decoded.
 inline std::string pngClaimingSize(unsigned width, unsigned height) {

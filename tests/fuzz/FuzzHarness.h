@@ -1,0 +1,25 @@
+#pragma once
+
+// What each fuzz target does with one input, shared by the libFuzzer
+// programs and the regular test that runs every kept input. Each returns
+// false when a property of the program did not hold; a crash, a sanitizer
+// report or a hang is a failure of its own.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace sorvane::fuzz {
+
+// The input as a picture file: recognised, its JPEG headers walked, loaded
+// as the preview and the viewer load it and decoded at small sizes.
+bool fuzzPicture(const std::uint8_t* data, std::size_t size);
+
+// The input as a folder's .hidden list: the folder is listed, and exactly
+// the entries named by one of its lines (or beginning with '.') are hidden.
+bool fuzzHiddenList(const std::uint8_t* data, std::size_t size);
+
+// The input as an executable whose version strings are read, and as a
+// version blob on its own.
+bool fuzzVersionStrings(const std::uint8_t* data, std::size_t size);
+
+}  // namespace sorvane::fuzz
