@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 
@@ -58,18 +60,24 @@ Qt::KeyboardModifiers modifiersOf(ShortcutCode code) {
 }
 
 // Shortcuts act everywhere in the program, so Qt tries them also while a
-// menu is open; a key press offered to the open menu first is claimed for
-// it, and goes to the menu as a plain key press.
+// menu is open. The window system hands a key pressed then to the window
+// that has the focus, not to the menu (xcb does), and Qt offers it to that
+// window's focus widget first: so the claim is made for the whole program
+// while the menu is the open popup. A claimed key goes on as a plain key
+// press, which Qt delivers to the open menu.
 class MenuKeys final : public QObject {
 public:
-    explicit MenuKeys(QMenu& menu) : QObject(&menu) { menu.installEventFilter(this); }
+    explicit MenuKeys(QMenu& menu) : QObject(&menu), menu_(menu) { QCoreApplication::instance()->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride) return false;
+        if (event->type() != QEvent::ShortcutOverride || QApplication::activePopupWidget() != &menu_) return false;
         event->accept();
         return true;
     }
+
+private:
+    QMenu& menu_;
 };
 
 }  // namespace

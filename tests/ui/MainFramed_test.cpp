@@ -14,6 +14,9 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <QMenu>
+#include <QMenuBar>
+
 #include "about/Info.h"
 #include "tests/support/PrivateDisplay.h"
 #include "ui/Main.h"
@@ -27,6 +30,9 @@ namespace {
 constexpr std::uint32_t KeysymDown = 0xff54;
 constexpr std::uint32_t KeysymRight = 0xff53;
 constexpr std::uint32_t KeysymShift = 0xffe1;
+constexpr std::uint32_t KeysymBackspace = 0xff08;
+constexpr std::uint32_t KeysymDelete = 0xffff;
+constexpr std::uint32_t KeysymEscape = 0xff1b;
 
 // The client's own connection to the display, through which it presses
 // keys as the user would (XTest) and reads what the window manager says.
@@ -200,7 +206,51 @@ TEST_P(AboutWindowClosingClient, GivesTheKeysBackToTheListThatHadTheFocus) {
 INSTANTIATE_TEST_SUITE_P(Closings, AboutWindowClosingClient,
                          ::testing::Values(Closing::ByAKey, Closing::ByItsCloseBox));
 
+// The window system hands a key pressed while a drop-down menu is open to
+// the window that has the focus: the menu must take it all the same, and
+// no command key may act behind the menu.
+class OpenMenuClient : public AboutWindowClosingClient {};
+
+TEST_F(OpenMenuClient, TakesTheCommandKeys) {
+    Display display;
+    TForm1 form;
+    form.CreateViewer();
+    form.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
+    const QString folder = form.windowTitle();
+    ASSERT_EQ(folder.toStdString(), documents_ + "/Kyoto/");
+    int asked = 0;
+    QTimer answerer;  // a Delete that acted would ask; No keeps everything
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++asked;
+            box->close();
+        }
+    });
+    answerer.start(20);
+
+    for (QMenu* menu : {form.MenuFolder, form.File1}) {
+        SCOPED_TRACE(menu->title().toStdString());
+        form.MainMenu->setActiveAction(menu->menuAction());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 5000));
+        display.press(KeysymBackspace);
+        display.press(KeysymDelete);
+        display.press(KeysymEscape);  // comes after the others: the menu closes once they are handled
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+        QTest::qWait(100);
+        EXPECT_EQ(form.windowTitle().toStdString(), folder.toStdString());
+        EXPECT_EQ(asked, 0);
+    }
+
+    QApplication::setActiveWindow(&form);
+    display.press(KeysymBackspace);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.windowTitle() != folder; }, 5000))
+        << "with the menu closed, Backspace leaves the folder";
+}
+
 using MainWindowUnderOpenbox = test::UnderOpenbox;
+
+TEST_F(MainWindowUnderOpenbox, OpenMenuTakesTheCommandKeys) { runClient("OpenMenuClient.*"); }
 
 TEST_F(MainWindowUnderOpenbox, IsActiveWithItsFocusedListAfterTheAboutWindowCloses) {
     runClient("Closings/AboutWindowClosingClient.*");

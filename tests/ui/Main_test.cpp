@@ -693,9 +693,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShortcutKeyCase{"Down", QKeyCombination(Qt::Key_Down), false, nullptr}),
     [](const testing::TestParamInfo<ShortcutKeyCase>& param) { return std::string(param.param.name); });
 
-// A key pressed while a drop-down menu is open goes to the menu, as the
-// window system delivers it, and no shortcut acts behind the menu; once it
-// is closed the key is a shortcut again.
+// A key pressed while a drop-down menu is open goes to the menu and no
+// shortcut acts behind it; once it is closed the key is a shortcut again.
+// The key comes as the window system delivers it: to the window that has
+// the focus, which the open menu is not.
 struct OpenMenuKeyCase {
     const char* name;
     Qt::Key key;
@@ -722,7 +723,7 @@ TEST_P(OpenMenuKeyTest, OpenMenuTakesTheKeyAndNoShortcutActsBehindIt) {
 
     menu->popup(form->mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }));
-    QTest::keyClick(menu, c.key);
+    QTest::keyClick(form->windowHandle(), c.key);
     EXPECT_EQ(triggered.count(), 0);
     EXPECT_EQ(caption(), folder);
     EXPECT_FALSE(form->Form2->isVisible());
