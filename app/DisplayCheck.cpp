@@ -22,7 +22,8 @@ bool needsNoDisplay(const std::string& platform) {
 
 }  // namespace
 
-bool displayNamed(const std::string& qpaPlatform, const std::string& display, const std::string& waylandDisplay) {
+bool displayNamed(const std::string& qpaPlatform, const std::string& display,
+                  const std::string& waylandDisplay) {
     if (!display.empty() || !waylandDisplay.empty()) return true;
     // QT_QPA_PLATFORM may list fallbacks separated by ';'.
     std::istringstream platforms(qpaPlatform);

@@ -22,8 +22,9 @@ QString heldBack;
 void startUpMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg) {
         std::fprintf(stderr, "Sorvane: cannot open the display (%s)\n",
-                     environment("WAYLAND_DISPLAY").empty() ? ("DISPLAY=" + environment("DISPLAY")).c_str()
-                                                            : ("WAYLAND_DISPLAY=" + environment("WAYLAND_DISPLAY")).c_str());
+                     environment("WAYLAND_DISPLAY").empty()
+                         ? ("DISPLAY=" + environment("DISPLAY")).c_str()
+                         : ("WAYLAND_DISPLAY=" + environment("WAYLAND_DISPLAY")).c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -33,7 +34,8 @@ void startUpMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 }  // namespace
 
 int main(int, char** argv) {
-    if (!sorvane::displayNamed(environment("QT_QPA_PLATFORM"), environment("DISPLAY"), environment("WAYLAND_DISPLAY"))) {
+    if (!sorvane::displayNamed(environment("QT_QPA_PLATFORM"), environment("DISPLAY"),
+                               environment("WAYLAND_DISPLAY"))) {
         std::fputs("Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
         return 1;
     }

@@ -46,7 +46,8 @@ std::vector<std::string> names(int count, unsigned seed) {
     std::vector<std::string> result;
     result.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        result.push_back(std::string(stems[i % 6]) + std::to_string(i * 7919 % (count * 3)) + "_" + std::to_string(i));
+        result.push_back(std::string(stems[i % 6]) + std::to_string(i * 7919 % (count * 3)) + "_" +
+                         std::to_string(i));
     std::shuffle(result.begin(), result.end(), std::mt19937(seed));
     return result;
 }
@@ -73,7 +74,9 @@ std::string makeSubfolderFolder(const std::string& root, int count) {
     return folder;
 }
 
-bool isDot(const char* name) { return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')); }
+bool isDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
 
 // readdir over the folder, one stat by full path per entry; `onFolder` is
 // called for each entry that is a folder.
@@ -185,8 +188,9 @@ int main() {
         std::printf("%-22s %8d %12.2f %12.2f %7.2f %16s\n", ("subfolders " + std::to_string(count)).c_str(),
                     r.listed, r.bare, r.scan, r.scan / r.bare, "-");
     }
-    std::printf("\nratio: scan time / bare enumeration + stat (+ look-ahead) time; target at most 2.0\n"
-                "scan/(n log n): scan time per n log2 n, relative to the first row; flat means n log n growth\n");
+    std::printf(
+        "\nratio: scan time / bare enumeration + stat (+ look-ahead) time; target at most 2.0\n"
+        "scan/(n log n): scan time per n log2 n, relative to the first row; flat means n log n growth\n");
 
     entries.clear();
     std::error_code ignored;

@@ -10,7 +10,8 @@ namespace {
 EntryList::Duplicates duplicatesFor(const PathRules& rules) {
     // On a case-sensitive file system two names that differ only in case
     // are two files; both must be listed to be judged or thrown away.
-    return rules.caseSensitiveNames() ? EntryList::Duplicates::ByteIdentical : EntryList::Duplicates::CompareEqual;
+    return rules.caseSensitiveNames() ? EntryList::Duplicates::ByteIdentical
+                                      : EntryList::Duplicates::CompareEqual;
 }
 
 // The wait cursor for the length of one scan, reset also if the scan throws.
@@ -37,8 +38,12 @@ bool selectedPath(const RowList& rows, std::string& path) {
 
 Browser::Browser(const platform::FileSystem& fileSystem, const platform::Collator& collator,
                  const PathRules& rules, RowList& folderList, RowList& fileList, BrowserView& view)
-    : listing_(fileSystem, rules), folderList_(folderList), fileList_(fileList), view_(view),
-      folderEntries_(collator, duplicatesFor(rules)), fileEntries_(collator, duplicatesFor(rules)) {}
+    : listing_(fileSystem, rules),
+      folderList_(folderList),
+      fileList_(fileList),
+      view_(view),
+      folderEntries_(collator, duplicatesFor(rules)),
+      fileEntries_(collator, duplicatesFor(rules)) {}
 
 void Browser::Start(const std::string& documentsFolder) {
     const PathRules& rules = listing_.rules();

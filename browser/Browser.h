@@ -10,7 +10,10 @@ namespace sorvane {
 
 class BrowserView;
 class RowList;
-namespace platform { class Collator; class FileSystem; }
+namespace platform {
+class Collator;
+class FileSystem;
+}  // namespace platform
 
 // The browser's state (current folder, selected folder, current picture)
 // and the operations that move it. Fills the folder and file lists from its

@@ -74,7 +74,8 @@ struct EntryList::Impl {
     // Files the entry at `index`, the last one, under its hash; false when
     // an entry that is the same is filed already.
     bool file(std::uint32_t index) {
-        if ((entries.size() + 1) * 2 > slots.size()) refile(std::max<std::size_t>(16, slots.size() * 2), index);
+        if ((entries.size() + 1) * 2 > slots.size())
+            refile(std::max<std::size_t>(16, slots.size() * 2), index);
         Entry& entry = entries[index];
         entry.hash = hashOf(index);
         const std::size_t mask = slots.size() - 1;
@@ -192,7 +193,8 @@ struct EntryList::Impl {
             return less(a.index, b.index);
         });
         order.resize(items.size());
-        std::transform(items.begin(), items.end(), order.begin(), [](const Item& item) { return item.index; });
+        std::transform(items.begin(), items.end(), order.begin(),
+                       [](const Item& item) { return item.index; });
         ordered = true;
     }
 
@@ -222,7 +224,9 @@ void EntryList::clear() {
     if (impl_ != nullptr) impl_->clear();
 }
 
-bool EntryList::add(std::string path, int flag) { return impl_ != nullptr && impl_->add(std::move(path), flag); }
+bool EntryList::add(std::string path, int flag) {
+    return impl_ != nullptr && impl_->add(std::move(path), flag);
+}
 
 int EntryList::count() const { return impl_ == nullptr ? 0 : static_cast<int>(impl_->entries.size()); }
 

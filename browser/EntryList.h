@@ -5,7 +5,9 @@
 
 namespace sorvane {
 
-namespace platform { class Collator; }
+namespace platform {
+class Collator;
+}
 
 // A sorted list of full paths, each with a one-byte flag (the has-subfolder
 // flag of a folder listing, 0 in a file listing). The order is the

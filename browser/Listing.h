@@ -8,7 +8,9 @@
 namespace sorvane {
 
 class EntryList;
-namespace platform { class FileSystem; }
+namespace platform {
+class FileSystem;
+}
 
 // What the browser lists: the visible subfolders or the visible files of a
 // folder. Only reads the file system; reports no error (a folder that

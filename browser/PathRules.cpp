@@ -9,7 +9,7 @@ namespace {
 struct Separators {
     std::size_t last = std::string_view::npos;  // last delimiter or drive separator
     bool lastIsDelimiter = false;
-    bool lastFollowsSeparator = false;           // the character before it is one too
+    bool lastFollowsSeparator = false;  // the character before it is one too
 };
 
 Separators findSeparators(std::string_view path, char delimiter, char driveSeparator,
@@ -41,8 +41,11 @@ bool isLeadByte932(unsigned char byte) {
 
 }  // namespace
 
-PathRules::PathRules(char delimiter, char driveSeparator, LeadBytePredicate isLeadByte, bool caseSensitiveNames)
-    : delimiter_(delimiter), driveSeparator_(driveSeparator), isLeadByte_(isLeadByte),
+PathRules::PathRules(char delimiter, char driveSeparator, LeadBytePredicate isLeadByte,
+                     bool caseSensitiveNames)
+    : delimiter_(delimiter),
+      driveSeparator_(driveSeparator),
+      isLeadByte_(isLeadByte),
       caseSensitiveNames_(caseSensitiveNames) {}
 
 const PathRules& PathRules::posix() {

@@ -48,8 +48,8 @@ private:
     PathRules(char delimiter, char driveSeparator, LeadBytePredicate isLeadByte, bool caseSensitiveNames);
 
     char delimiter_;
-    char driveSeparator_;          // '\0' when the rules have none
-    LeadBytePredicate isLeadByte_; // nullptr when no byte leads a pair
+    char driveSeparator_;           // '\0' when the rules have none
+    LeadBytePredicate isLeadByte_;  // nullptr when no byte leads a pair
     bool caseSensitiveNames_;
 };
 

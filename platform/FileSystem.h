@@ -19,7 +19,7 @@ enum Attribute : std::uint32_t {
 };
 
 struct DirectoryEntry {
-    std::string name;             // bytes as the file system holds them
+    std::string name;  // bytes as the file system holds them
     std::uint32_t attributes = 0;
 };
 

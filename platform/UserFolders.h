@@ -8,10 +8,10 @@ namespace sorvane::platform {
 // into. The numbers are the Windows shell's folder ids, so an implementation
 // for that system can pass them straight on.
 enum class SpecialFolder : int {
-    Desktop = 0,    // the XDG desktop folder
-    Personal = 5,   // the XDG documents folder, where the program starts
-    Startup = 7,    // $XDG_CONFIG_HOME/autostart
-    SendTo = 9,     // $XDG_DATA_HOME/applications, where desktops offer "open with"
+    Desktop = 0,   // the XDG desktop folder
+    Personal = 5,  // the XDG documents folder, where the program starts
+    Startup = 7,   // $XDG_CONFIG_HOME/autostart
+    SendTo = 9,    // $XDG_DATA_HOME/applications, where desktops offer "open with"
 };
 
 // The folder's path as bytes, without a trailing delimiter. The documents

@@ -12,7 +12,9 @@ constexpr ShortcutCode kDelete = 0x2E;
 }
 
 FocusCue::FocusCue(PathListBox& list, QAction& trashItem)
-    : list_(list), trashItem_(trashItem), windowColour_(QApplication::palette(&list).color(QPalette::Active, QPalette::Base)) {}
+    : list_(list),
+      trashItem_(trashItem),
+      windowColour_(QApplication::palette(&list).color(QPalette::Active, QPalette::Base)) {}
 
 void FocusCue::enter() {
     list_.setBackground(kAqua);

@@ -36,9 +36,12 @@ void drawOutlined(QImage& image, const Shape& shape, const std::function<QRgb(in
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             if (!inside(shape, x, y)) continue;
-            if (outline(x, y)) image.setPixel(x, y, kBlack);
-            else if (touches(x, y, outline)) image.setPixel(x, y, kDarkGrey);
-            else image.setPixel(x, y, face(x, y));
+            if (outline(x, y))
+                image.setPixel(x, y, kBlack);
+            else if (touches(x, y, outline))
+                image.setPixel(x, y, kDarkGrey);
+            else
+                image.setPixel(x, y, face(x, y));
         }
     }
 }
@@ -47,7 +50,9 @@ void drawFolder(QImage& image) {
     // A tab at the upper left on a body.
     drawOutlined(
         image,
-        [](int x, int y) { return (x >= 2 && x <= 8 && y >= 1 && y <= 3) || (x >= 2 && x <= 14 && y >= 3 && y <= 13); },
+        [](int x, int y) {
+            return (x >= 2 && x <= 8 && y >= 1 && y <= 3) || (x >= 2 && x <= 14 && y >= 3 && y <= 13);
+        },
         [](int, int) { return kSilver; });
 }
 
@@ -79,16 +84,16 @@ QImage Glyphs::draw(Index index) {
     QImage image(kSize, kSize, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     switch (index) {
-    case FolderWithSubfolders:
-        drawFolder(image);
-        drawPlus(image);
-        break;
-    case Folder:
-        drawFolder(image);
-        break;
-    case File:
-        drawSheet(image);
-        break;
+        case FolderWithSubfolders:
+            drawFolder(image);
+            drawPlus(image);
+            break;
+        case Folder:
+            drawFolder(image);
+            break;
+        case File:
+            drawSheet(image);
+            break;
     }
     return image;
 }

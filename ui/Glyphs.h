@@ -22,7 +22,9 @@ public:
     // Drawn pixel by pixel; needs no running application.
     [[nodiscard]] static QImage draw(Index index);
 
-    [[nodiscard]] const QPixmap& operator[](Index index) const { return pixmaps_[static_cast<std::size_t>(index)]; }
+    [[nodiscard]] const QPixmap& operator[](Index index) const {
+        return pixmaps_[static_cast<std::size_t>(index)];
+    }
 
 private:
     std::array<QPixmap, 3> pixmaps_;

@@ -67,11 +67,14 @@ Qt::KeyboardModifiers modifiersOf(ShortcutCode code) {
 // press, which Qt delivers to the open menu.
 class MenuKeys final : public QObject {
 public:
-    explicit MenuKeys(QMenu& menu) : QObject(&menu), menu_(menu) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit MenuKeys(QMenu& menu) : QObject(&menu), menu_(menu) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride || QApplication::activePopupWidget() != &menu_) return false;
+        if (event->type() != QEvent::ShortcutOverride || QApplication::activePopupWidget() != &menu_)
+            return false;
         event->accept();
         return true;
     }

@@ -10,7 +10,8 @@ constexpr int kFileIndex = 1;
 constexpr int kPreviewIndex = 2;
 }  // namespace
 
-PaneSplitter::PaneSplitter(QWidget* folderList, QWidget* fileList, QWidget* preview, int listWidth, QWidget* parent)
+PaneSplitter::PaneSplitter(QWidget* folderList, QWidget* fileList, QWidget* preview, int listWidth,
+                           QWidget* parent)
     : QSplitter(Qt::Horizontal, parent) {
     addWidget(folderList);
     addWidget(fileList);
@@ -36,7 +37,9 @@ PaneWidths PaneSplitter::widths() const {
     return {s.value(kFolderIndex), s.value(kFileIndex), s.value(kPreviewIndex)};
 }
 
-void PaneSplitter::setWidths(PaneWidths widths) { setSizes({widths.folderList, widths.fileList, widths.preview}); }
+void PaneSplitter::setWidths(PaneWidths widths) {
+    setSizes({widths.folderList, widths.fileList, widths.preview});
+}
 
 void PaneSplitter::dragTo(SplitList list, int wanted) { applyDrag(widths(), list, wanted); }
 
@@ -52,7 +55,8 @@ bool PaneSplitter::eventFilter(QObject* watched, QEvent* event) {
 
 void PaneSplitter::onSplitterMoved(int position, int index) {
     // Handle i stands left of pane i; the pane left of it is the list it resizes.
-    const PaneWidths before = beforeDrag_.folderList + beforeDrag_.fileList + beforeDrag_.preview > 0 ? beforeDrag_ : widths();
+    const PaneWidths before =
+        beforeDrag_.folderList + beforeDrag_.fileList + beforeDrag_.preview > 0 ? beforeDrag_ : widths();
     beforeDrag_ = {};
     const int left = index == kFileIndex ? contentsRect().left()
                                          : contentsRect().left() + before.folderList + handleWidth();

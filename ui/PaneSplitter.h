@@ -15,7 +15,8 @@ public:
     static constexpr int kHandleWidth = 5;
 
     // Takes the three panes in; the lists start `listWidth` wide.
-    PaneSplitter(QWidget* folderList, QWidget* fileList, QWidget* preview, int listWidth, QWidget* parent = nullptr);
+    PaneSplitter(QWidget* folderList, QWidget* fileList, QWidget* preview, int listWidth,
+                 QWidget* parent = nullptr);
 
     [[nodiscard]] PaneWidths widths() const;
     void setWidths(PaneWidths widths);

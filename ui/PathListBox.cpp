@@ -87,7 +87,8 @@ void PathListBox::keyboardSearch(const QString& search) {
     // Matches the stored full path, not the name shown, from the first row on.
     const QString typed = typeAhead_.add(search, TypeAhead::Clock::now());
     for (int row = 0; row < count(); ++row) {
-        if (QFile::decodeName(item(row)->data(PathRole).toByteArray()).startsWith(typed, Qt::CaseInsensitive)) {
+        if (QFile::decodeName(item(row)->data(PathRole).toByteArray())
+                .startsWith(typed, Qt::CaseInsensitive)) {
             setSelectedRow(row);
             typedMatch_ = true;
             return;
@@ -145,7 +146,7 @@ void PathListBox::paintEvent(QPaintEvent* event) {
 }
 
 QItemSelectionModel::SelectionFlags PathListBox::selectionCommand(const QModelIndex& index,
-                                                                 const QEvent* event) const {
+                                                                  const QEvent* event) const {
     // Qt lets Ctrl with a click or Space take the selection off the row; a
     // list box keeps one, so a trash command always has the row it acts on.
     QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);

@@ -12,13 +12,15 @@ namespace sorvane {
 RowDelegate::RowDelegate(DisplayName displayName, GlyphFor glyphFor, QObject* parent)
     : QAbstractItemDelegate(parent), displayName_(std::move(displayName)), glyphFor_(std::move(glyphFor)) {}
 
-void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
     // The selection colours are the same whether or not the list or the
     // window is active; the focus shows through the list's background.
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QPalette& palette = option.palette;
     const QColor fill = palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
-    const QColor text = palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor text =
+        palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
     const QRect row = option.rect;
     const std::string path = index.data(PathListBox::PathRole).toByteArray().toStdString();
 

@@ -14,7 +14,7 @@ struct PaneWidths {
 // Which list a splitter resizes: the one on its left.
 enum class SplitList { Folder, File };
 
-inline constexpr int kCollapseWidth = 30;   // a list this wide or less collapses to 0
+inline constexpr int kCollapseWidth = 30;  // a list this wide or less collapses to 0
 inline constexpr int kMinPreviewWidth = 30;
 
 // The widths after the user drags the splitter of `list` so that the list

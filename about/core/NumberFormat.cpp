@@ -63,7 +63,8 @@ std::string FormatBytes(std::uint8_t kind, std::int64_t value, const NumberSepar
         number = grouped(shown, separators.thousands);
     } else {
         const auto hundredths = static_cast<char>(shown % 100);
-        const std::string cents{static_cast<char>('0' + hundredths / 10), static_cast<char>('0' + hundredths % 10)};
+        const std::string cents{static_cast<char>('0' + hundredths / 10),
+                                static_cast<char>('0' + hundredths % 10)};
         number = grouped(shown / 100, separators.thousands) + separators.decimal + cents;
     }
     // A negative value that rounds to zero shows no sign, as "#,##0" does.

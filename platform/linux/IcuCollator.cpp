@@ -46,8 +46,9 @@ void foldedUtf16(std::string_view text, std::u16string& out) {
     out.resize(utf16.size() + utf16.size() / 2 + 4);
     for (int attempt = 0; attempt < 2; ++attempt) {
         status = U_ZERO_ERROR;
-        const int32_t length = u_strFoldCase(out.data(), static_cast<int32_t>(out.size()), utf16.data(),
-                                             static_cast<int32_t>(utf16.size()), U_FOLD_CASE_DEFAULT, &status);
+        const int32_t length =
+            u_strFoldCase(out.data(), static_cast<int32_t>(out.size()), utf16.data(),
+                          static_cast<int32_t>(utf16.size()), U_FOLD_CASE_DEFAULT, &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(static_cast<std::size_t>(length));
             continue;
@@ -113,8 +114,8 @@ void IcuCollator::appendSortKey(std::string_view text, std::string& keys) const 
         return;
     }
     const auto length = static_cast<int32_t>(folded.size());
-    const int32_t needed =
-        ucol_getSortKey(collator_, folded.data(), length, shortKey.data(), static_cast<int32_t>(shortKey.size()));
+    const int32_t needed = ucol_getSortKey(collator_, folded.data(), length, shortKey.data(),
+                                           static_cast<int32_t>(shortKey.size()));
     if (needed <= 0) return;
     // The key's terminating zero byte is not part of it.
     const auto keyLength = static_cast<std::size_t>(needed) - 1;
@@ -124,7 +125,8 @@ void IcuCollator::appendSortKey(std::string_view text, std::string& keys) const 
     }
     const std::size_t start = keys.size();
     keys.resize(start + static_cast<std::size_t>(needed));
-    ucol_getSortKey(collator_, folded.data(), length, reinterpret_cast<uint8_t*>(keys.data() + start), needed);
+    ucol_getSortKey(collator_, folded.data(), length, reinterpret_cast<uint8_t*>(keys.data() + start),
+                    needed);
     keys.resize(start + keyLength);
 }
 

@@ -29,7 +29,9 @@ std::uint32_t attributesOfMode(mode_t mode) {
     return AttributeSystem;  // FIFO, socket, device: never listed, never opened
 }
 
-std::uint32_t hiddenByName(std::string_view name) { return !name.empty() && name[0] == '.' ? std::uint32_t{AttributeHidden} : 0U; }
+std::uint32_t hiddenByName(std::string_view name) {
+    return !name.empty() && name[0] == '.' ? std::uint32_t{AttributeHidden} : 0U;
+}
 
 std::string_view lastName(std::string_view path) {
     while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
@@ -105,17 +107,24 @@ bool PosixFileSystem::enumerate(const std::string& folder,
     while (const dirent* item = ::readdir(dir.get())) {
         entry.name = item->d_name;
         switch (item->d_type) {
-        case DT_DIR: entry.attributes = AttributeDirectory; break;
-        case DT_REG: entry.attributes = 0; break;
-        case DT_LNK:
-        case DT_UNKNOWN: {
-            // Links count as what they point to; a dangling one as a plain
-            // entry, which the test by path then leaves out.
-            struct stat st {};
-            entry.attributes = ::fstatat(folderFd, item->d_name, &st, 0) == 0 ? attributesOfMode(st.st_mode) : 0;
-            break;
-        }
-        default: entry.attributes = AttributeSystem; break;
+            case DT_DIR:
+                entry.attributes = AttributeDirectory;
+                break;
+            case DT_REG:
+                entry.attributes = 0;
+                break;
+            case DT_LNK:
+            case DT_UNKNOWN: {
+                // Links count as what they point to; a dangling one as a plain
+                // entry, which the test by path then leaves out.
+                struct stat st {};
+                entry.attributes =
+                    ::fstatat(folderFd, item->d_name, &st, 0) == 0 ? attributesOfMode(st.st_mode) : 0;
+                break;
+            }
+            default:
+                entry.attributes = AttributeSystem;
+                break;
         }
         if (hiddenByName(entry.name) != 0 || (!hiddenList.empty() && hiddenList.count(entry.name) != 0))
             entry.attributes |= AttributeHidden;

@@ -33,24 +33,25 @@ std::string baseDirectory(const char* variable, const char* fallbackUnderHome) {
 
 std::string GetSpecialFolder(SpecialFolder folder) {
     switch (folder) {
-    case SpecialFolder::Personal: {
-        g_reload_user_special_dirs_cache();
-        const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-        // Where the user-dirs file names no documents folder (a fresh
-        // account whose user-dirs tool never ran), the convention's default
-        // name under the home is the documents folder.
-        std::string path = documents != nullptr ? withoutTrailingSlashes(documents) : home() + "/Documents";
-        return isFolder(path) ? path : std::string();
-    }
-    case SpecialFolder::Desktop: {
-        g_reload_user_special_dirs_cache();
-        const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
-        return desktop != nullptr ? withoutTrailingSlashes(desktop) : home() + "/Desktop";
-    }
-    case SpecialFolder::Startup:
-        return withoutTrailingSlashes(baseDirectory("XDG_CONFIG_HOME", ".config") + "/autostart");
-    case SpecialFolder::SendTo:
-        return withoutTrailingSlashes(baseDirectory("XDG_DATA_HOME", ".local/share") + "/applications");
+        case SpecialFolder::Personal: {
+            g_reload_user_special_dirs_cache();
+            const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+            // Where the user-dirs file names no documents folder (a fresh
+            // account whose user-dirs tool never ran), the convention's default
+            // name under the home is the documents folder.
+            std::string path =
+                documents != nullptr ? withoutTrailingSlashes(documents) : home() + "/Documents";
+            return isFolder(path) ? path : std::string();
+        }
+        case SpecialFolder::Desktop: {
+            g_reload_user_special_dirs_cache();
+            const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
+            return desktop != nullptr ? withoutTrailingSlashes(desktop) : home() + "/Desktop";
+        }
+        case SpecialFolder::Startup:
+            return withoutTrailingSlashes(baseDirectory("XDG_CONFIG_HOME", ".config") + "/autostart");
+        case SpecialFolder::SendTo:
+            return withoutTrailingSlashes(baseDirectory("XDG_DATA_HOME", ".local/share") + "/applications");
     }
     return {};
 }

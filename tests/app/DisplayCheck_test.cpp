@@ -27,8 +27,7 @@ TEST_P(DisplayCheckTest, TellsWhetherAWindowSystemIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, DisplayCheckTest,
-    testing::Values(DisplayCase{"Nothing", "", "", "", false},
-                    DisplayCase{"X11", "", ":0", "", true},
+    testing::Values(DisplayCase{"Nothing", "", "", "", false}, DisplayCase{"X11", "", ":0", "", true},
                     DisplayCase{"Wayland", "", "", "wayland-0", true},
                     DisplayCase{"XcbWithoutDisplay", "xcb", "", "", false},
                     DisplayCase{"Offscreen", "offscreen", "", "", true},

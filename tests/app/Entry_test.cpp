@@ -52,20 +52,20 @@ TEST_P(EntryTest, WithoutADisplaySaysSoInOneLineAndExits1) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, EntryTest,
-    testing::Values(
-        EntryCase{"NoDisplayNamed", "", "", "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-        EntryCase{"XcbAskedWithoutDisplay", "QT_QPA_PLATFORM=xcb", "",
-                  "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-        // Far above the private servers that other tests start (from :0 up,
-        // and between :1000 and :21010).
-        EntryCase{"DisplayThatIsNotThere", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb", "",
-                  "Sorvane: cannot open the display (DISPLAY=:65535)"},
-        // Qt's own options are not read: -platform offscreen would find a
-        // screen where there is none.
-        EntryCase{"CommandLineIsNotRead", "", "-platform offscreen",
-                  "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-        EntryCase{"CommandLineDisplayIsNotRead", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb", "-platform offscreen",
-                  "Sorvane: cannot open the display (DISPLAY=:65535)"}),
+    testing::Values(EntryCase{"NoDisplayNamed", "", "",
+                              "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+                    EntryCase{"XcbAskedWithoutDisplay", "QT_QPA_PLATFORM=xcb", "",
+                              "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+                    // Far above the private servers that other tests start (from :0 up,
+                    // and between :1000 and :21010).
+                    EntryCase{"DisplayThatIsNotThere", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb", "",
+                              "Sorvane: cannot open the display (DISPLAY=:65535)"},
+                    // Qt's own options are not read: -platform offscreen would find a
+                    // screen where there is none.
+                    EntryCase{"CommandLineIsNotRead", "", "-platform offscreen",
+                              "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+                    EntryCase{"CommandLineDisplayIsNotRead", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb",
+                              "-platform offscreen", "Sorvane: cannot open the display (DISPLAY=:65535)"}),
     [](const testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -30,10 +30,10 @@ public:
 
 struct DocumentsCase {
     const char* name;
-    const char* userDirs;      // content of user-dirs.dirs; nullptr: no file
-    const char* makeFolder;    // relative to home, or nullptr
-    const char* makeFile;      // relative to home, or nullptr
-    const char* expected;      // relative to home; "" for none
+    const char* userDirs;    // content of user-dirs.dirs; nullptr: no file
+    const char* makeFolder;  // relative to home, or nullptr
+    const char* makeFile;    // relative to home, or nullptr
+    const char* expected;    // relative to home; "" for none
 };
 
 void PrintTo(const DocumentsCase& c, std::ostream* os) { *os << c.name; }
@@ -83,14 +83,15 @@ TEST(DocumentsFolderUnnamed, IsDocumentsUnderTheHomeWhenThatIsAFolder) {
 INSTANTIATE_TEST_SUITE_P(
     UserDirs, DocumentsFolder,
     ::testing::Values(
-        DocumentsCase{"UnderHome", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "Dokumente", nullptr, "Dokumente"},
+        DocumentsCase{"UnderHome", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "Dokumente", nullptr,
+                      "Dokumente"},
         DocumentsCase{"AmongOthersWithComments",
                       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                       "XDG_DOCUMENTS_DIR=\"$HOME/My Papers\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n",
                       "My Papers", nullptr, "My Papers"},
         DocumentsCase{"TrailingSlashDropped", "XDG_DOCUMENTS_DIR=\"$HOME/Docs/\"\n", "Docs", nullptr, "Docs"},
-        DocumentsCase{"NotUtf8Bytes", "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xFF\"\n", "\xE6\x96\x87\xFF", nullptr,
-                      "\xE6\x96\x87\xFF"},
+        DocumentsCase{"NotUtf8Bytes", "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xFF\"\n", "\xE6\x96\x87\xFF",
+                      nullptr, "\xE6\x96\x87\xFF"},
         DocumentsCase{"MissingFolder", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", nullptr, nullptr, ""},
         DocumentsCase{"FileNotFolder", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", nullptr, "Docs", ""},
         DocumentsCase{"NamedOneWinsOverDefaultName", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "Documents",

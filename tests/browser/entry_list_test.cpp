@@ -63,31 +63,36 @@ TEST_P(EntryListDuplicates, FirstAddedWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryListDuplicates,
-    ::testing::Values(
-        DuplicateCase{"WindowsCaseVariantsAreOne", Duplicates::CompareEqual,
-                      {{"/p/Photos/", 1}, {"/p/photos/", 0}, {"/p/PHOTOS/", 0}},
-                      {true, false, false},
-                      {{"/p/Photos/", 1}}},
-        DuplicateCase{"WindowsSamePathKeepsFirstFlag", Duplicates::CompareEqual,
-                      {{"/p/a/", 0}, {"/p/a/", 1}},
-                      {true, false},
-                      {{"/p/a/", 0}}},
-        DuplicateCase{"PosixCaseVariantsAreTwoOrderedByBytes", Duplicates::ByteIdentical,
-                      {{"/p/photos/", 0}, {"/p/Photos/", 1}, {"/p/apple/", 0}, {"/p/zoo/", 0}},
-                      {true, true, true, true},
-                      {{"/p/apple/", 0}, {"/p/Photos/", 1}, {"/p/photos/", 0}, {"/p/zoo/", 0}}},
-        DuplicateCase{"PosixSameBytesAreOneKeepingFirstFlag", Duplicates::ByteIdentical,
-                      {{"/p/a/", 1}, {"/p/A/", 0}, {"/p/a/", 0}},
-                      {true, true, false},
-                      {{"/p/A/", 0}, {"/p/a/", 1}}},
-        DuplicateCase{"PosixInvalidUtf8NamesStayApart", Duplicates::ByteIdentical,
-                      {{"/p/\xFF\xFE.jpg", 0}, {"/p/\xFE\xFF.jpg", 0}, {"/p/\xFF\xFE.jpg", 0}},
-                      {true, true, false},
-                      {{"/p/\xFE\xFF.jpg", 0}, {"/p/\xFF\xFE.jpg", 0}}},
-        DuplicateCase{"WindowsWidthIsNoDuplicate", Duplicates::CompareEqual,
-                      {{"/p/A", 0}, {"/p/\xEF\xBC\xA1", 0}},
-                      {true, true},
-                      {{"/p/A", 0}, {"/p/\xEF\xBC\xA1", 0}}}),
+    ::testing::Values(DuplicateCase{"WindowsCaseVariantsAreOne",
+                                    Duplicates::CompareEqual,
+                                    {{"/p/Photos/", 1}, {"/p/photos/", 0}, {"/p/PHOTOS/", 0}},
+                                    {true, false, false},
+                                    {{"/p/Photos/", 1}}},
+                      DuplicateCase{"WindowsSamePathKeepsFirstFlag",
+                                    Duplicates::CompareEqual,
+                                    {{"/p/a/", 0}, {"/p/a/", 1}},
+                                    {true, false},
+                                    {{"/p/a/", 0}}},
+                      DuplicateCase{"PosixCaseVariantsAreTwoOrderedByBytes",
+                                    Duplicates::ByteIdentical,
+                                    {{"/p/photos/", 0}, {"/p/Photos/", 1}, {"/p/apple/", 0}, {"/p/zoo/", 0}},
+                                    {true, true, true, true},
+                                    {{"/p/apple/", 0}, {"/p/Photos/", 1}, {"/p/photos/", 0}, {"/p/zoo/", 0}}},
+                      DuplicateCase{"PosixSameBytesAreOneKeepingFirstFlag",
+                                    Duplicates::ByteIdentical,
+                                    {{"/p/a/", 1}, {"/p/A/", 0}, {"/p/a/", 0}},
+                                    {true, true, false},
+                                    {{"/p/A/", 0}, {"/p/a/", 1}}},
+                      DuplicateCase{"PosixInvalidUtf8NamesStayApart",
+                                    Duplicates::ByteIdentical,
+                                    {{"/p/\xFF\xFE.jpg", 0}, {"/p/\xFE\xFF.jpg", 0}, {"/p/\xFF\xFE.jpg", 0}},
+                                    {true, true, false},
+                                    {{"/p/\xFE\xFF.jpg", 0}, {"/p/\xFF\xFE.jpg", 0}}},
+                      DuplicateCase{"WindowsWidthIsNoDuplicate",
+                                    Duplicates::CompareEqual,
+                                    {{"/p/A", 0}, {"/p/\xEF\xBC\xA1", 0}},
+                                    {true, true},
+                                    {{"/p/A", 0}, {"/p/\xEF\xBC\xA1", 0}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(EntryList, ReadsStayRightAcrossChangesAndClear) {
@@ -126,8 +131,8 @@ TEST(EntryList, MovesItsEntries) {
 // whole-path keys, for the first position whose path compares greater than
 // or equal, drop the new path when the entry there is its duplicate, else
 // insert there.
-Contents insertByBisection(const platform::Collator& collator, const std::vector<std::pair<std::string, int>>& added,
-                           Duplicates duplicates) {
+Contents insertByBisection(const platform::Collator& collator,
+                           const std::vector<std::pair<std::string, int>>& added, Duplicates duplicates) {
     struct Item {
         std::string key;
         std::string path;
@@ -164,9 +169,25 @@ class EntryListAgainstBisection : public ::testing::TestWithParam<BisectionCase>
 // Pieces that join across their neighbours in some locale: Czech ch,
 // Danish aa, a combining acute, the kana length mark, sharp s, case
 // variants, a delimiter, and the two bytes of é alone (not UTF-8).
-const std::vector<std::string> kPieces = {"a",  "A",  "b",   "c",    "h",           "ch",   "aa",
-                                          "e",  "\xC3", "\xA9", "\xCC\x81", "\xE3\x82\xA2", "\xE3\x83\xBC",
-                                          "ss", "\xC3\x9F", "/",  "-",   "1",           "10"};
+const std::vector<std::string> kPieces = {"a",
+                                          "A",
+                                          "b",
+                                          "c",
+                                          "h",
+                                          "ch",
+                                          "aa",
+                                          "e",
+                                          "\xC3",
+                                          "\xA9",
+                                          "\xCC\x81",
+                                          "\xE3\x82\xA2",
+                                          "\xE3\x83\xBC",
+                                          "ss",
+                                          "\xC3\x9F",
+                                          "/",
+                                          "-",
+                                          "1",
+                                          "10"};
 
 const std::vector<std::string> kStarts = {"a", "A", "b", "h", "e", "1", "-", "\xE3\x82\xA2", "\xC3\x9F"};
 
@@ -204,17 +225,18 @@ TEST_P(EntryListAgainstBisection, ReadsBackTheSameOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seeds, EntryListAgainstBisection,
-    ::testing::Values(BisectionCase{"EnglishCompareEqualMixed", "en_US", Duplicates::CompareEqual, false, 1},
-                      BisectionCase{"EnglishByteIdenticalMixed", "en_US", Duplicates::ByteIdentical, false, 2},
-                      BisectionCase{"EnglishCompareEqualOneFolder", "en_US", Duplicates::CompareEqual, true, 3},
-                      BisectionCase{"EnglishByteIdenticalOneFolder", "en_US", Duplicates::ByteIdentical, true, 4},
-                      BisectionCase{"CzechOneFolder", "cs_CZ", Duplicates::ByteIdentical, true, 5},
-                      BisectionCase{"DanishOneFolder", "da_DK", Duplicates::CompareEqual, true, 6},
-                      BisectionCase{"JapaneseOneFolder", "ja_JP", Duplicates::ByteIdentical, true, 7},
-                      BisectionCase{"CanadianFrenchOneFolder", "fr_CA", Duplicates::ByteIdentical, true, 8},
-                      BisectionCase{"PosixLocaleOneFolder", "en_US_POSIX", Duplicates::ByteIdentical, true, 9},
-                      BisectionCase{"SpanishTraditionalMixed", "es_ES@collation=traditional", Duplicates::CompareEqual,
-                                    false, 10}),
+    ::testing::Values(
+        BisectionCase{"EnglishCompareEqualMixed", "en_US", Duplicates::CompareEqual, false, 1},
+        BisectionCase{"EnglishByteIdenticalMixed", "en_US", Duplicates::ByteIdentical, false, 2},
+        BisectionCase{"EnglishCompareEqualOneFolder", "en_US", Duplicates::CompareEqual, true, 3},
+        BisectionCase{"EnglishByteIdenticalOneFolder", "en_US", Duplicates::ByteIdentical, true, 4},
+        BisectionCase{"CzechOneFolder", "cs_CZ", Duplicates::ByteIdentical, true, 5},
+        BisectionCase{"DanishOneFolder", "da_DK", Duplicates::CompareEqual, true, 6},
+        BisectionCase{"JapaneseOneFolder", "ja_JP", Duplicates::ByteIdentical, true, 7},
+        BisectionCase{"CanadianFrenchOneFolder", "fr_CA", Duplicates::ByteIdentical, true, 8},
+        BisectionCase{"PosixLocaleOneFolder", "en_US_POSIX", Duplicates::ByteIdentical, true, 9},
+        BisectionCase{"SpanishTraditionalMixed", "es_ES@collation=traditional", Duplicates::CompareEqual,
+                      false, 10}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(EntryList, ManyEntriesInOneFolder) {

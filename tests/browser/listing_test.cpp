@@ -48,7 +48,8 @@ protected:
         EntryList entries(collator(), EntryList::Duplicates::ByteIdentical);
         listing.ScanFolders(tree.path(relative), entries);
         Rows rows;
-        for (int i = 0; i < entries.count(); ++i) rows.emplace_back(relativeOf(entries.path(i)), entries.flag(i));
+        for (int i = 0; i < entries.count(); ++i)
+            rows.emplace_back(relativeOf(entries.path(i)), entries.flag(i));
         return rows;
     }
     Names files(const std::string& relative) {
@@ -315,7 +316,8 @@ class DisplayName : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(DisplayName, IsTheLastComponentWithoutTrailingDelimiter) {
     const DisplayCase& c = GetParam();
-    const Listing rowText(platform::nativeFileSystem(), c.windows ? PathRules::windowsCodePage932() : PathRules::posix());
+    const Listing rowText(platform::nativeFileSystem(),
+                          c.windows ? PathRules::windowsCodePage932() : PathRules::posix());
     EXPECT_EQ(rowText.DisplayName(c.path), c.expected);
 }
 
@@ -334,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ListingWindowsRules, DoubleByteFolderInDriveRootGetsItsOwnDelimiter) {
     const PathRules& rules = PathRules::windowsCodePage932();
-    EXPECT_EQ(rules.withTrailingDelimiter(rules.withTrailingDelimiter("C:\\") + "\x95\x5C"), "C:\\\x95\x5C\\");
+    EXPECT_EQ(rules.withTrailingDelimiter(rules.withTrailingDelimiter("C:\\") + "\x95\x5C"),
+              "C:\\\x95\x5C\\");
 }
 
 }  // namespace

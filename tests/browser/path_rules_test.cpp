@@ -29,11 +29,16 @@ const PathRules& rulesOf(const PathCase& c) {
 
 std::string apply(const PathRules& rules, Op op, const std::string& path) {
     switch (op) {
-    case Op::WithTrailing: return rules.withTrailingDelimiter(path);
-    case Op::WithoutTrailing: return rules.withoutTrailingDelimiter(path);
-    case Op::LastComponent: return rules.lastComponent(path);
-    case Op::PathPart: return rules.pathPart(path);
-    case Op::FolderPart: return rules.folderPart(path);
+        case Op::WithTrailing:
+            return rules.withTrailingDelimiter(path);
+        case Op::WithoutTrailing:
+            return rules.withoutTrailingDelimiter(path);
+        case Op::LastComponent:
+            return rules.lastComponent(path);
+        case Op::PathPart:
+            return rules.pathPart(path);
+        case Op::FolderPart:
+            return rules.folderPart(path);
     }
     return {};
 }
@@ -158,16 +163,18 @@ TEST_P(LeaveFolder, OpensTheParentUpToTheRoot) {
     const PathRules& rules = c.windows ? PathRules::windowsCodePage932() : PathRules::posix();
     for (std::size_t i = 1; i < c.folders.size(); ++i) {
         SCOPED_TRACE(c.folders[i - 1]);
-        EXPECT_EQ(rules.withTrailingDelimiter(rules.pathPart(rules.withoutTrailingDelimiter(c.folders[i - 1]))),
-                  c.folders[i]);
+        EXPECT_EQ(
+            rules.withTrailingDelimiter(rules.pathPart(rules.withoutTrailingDelimiter(c.folders[i - 1]))),
+            c.folders[i]);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, LeaveFolder,
-    ::testing::Values(LeaveChain{"WinDriveRootStays", true, {"C:\\Photos\\2004\\", "C:\\Photos\\", "C:\\", "C:\\"}},
-                      LeaveChain{"WinShare", true, {"\\\\server\\share\\", "\\\\server\\", "\\\\", "\\", "\\"}},
-                      LeaveChain{"WinDoubleByteFolder", true, {"C:\\" + kOmote + "\\", "C:\\"}}),
+    ::testing::Values(
+        LeaveChain{"WinDriveRootStays", true, {"C:\\Photos\\2004\\", "C:\\Photos\\", "C:\\", "C:\\"}},
+        LeaveChain{"WinShare", true, {"\\\\server\\share\\", "\\\\server\\", "\\\\", "\\", "\\"}},
+        LeaveChain{"WinDoubleByteFolder", true, {"C:\\" + kOmote + "\\", "C:\\"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -42,18 +42,17 @@ TEST_F(PosixFileSystemTest, EnumerationGivesNamesAndAttributes) {
     tree.makeSymlink(tree.path("d/a.jpg"), "d/toFile");
     tree.makeSymlink(tree.path("nothing"), "d/dangling");
     bool ok = false;
-    EXPECT_EQ(enumerate(tree.path("d/"), &ok),
-              (Seen{{".", AttributeDirectory | AttributeHidden},
-                    {"..", AttributeDirectory | AttributeHidden},
-                    {".dot", AttributeHidden},
-                    {".hidden", AttributeHidden},
-                    {"a.jpg", 0},
-                    {"dangling", 0},
-                    {"fifo", AttributeSystem},
-                    {"listed.jpg", AttributeHidden},
-                    {"sub", AttributeDirectory | AttributeHidden},
-                    {"toFile", 0},
-                    {"toSub", AttributeDirectory}}));
+    EXPECT_EQ(enumerate(tree.path("d/"), &ok), (Seen{{".", AttributeDirectory | AttributeHidden},
+                                                     {"..", AttributeDirectory | AttributeHidden},
+                                                     {".dot", AttributeHidden},
+                                                     {".hidden", AttributeHidden},
+                                                     {"a.jpg", 0},
+                                                     {"dangling", 0},
+                                                     {"fifo", AttributeSystem},
+                                                     {"listed.jpg", AttributeHidden},
+                                                     {"sub", AttributeDirectory | AttributeHidden},
+                                                     {"toFile", 0},
+                                                     {"toSub", AttributeDirectory}}));
     EXPECT_TRUE(ok);
 }
 

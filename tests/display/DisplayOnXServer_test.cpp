@@ -20,9 +20,9 @@
 #include "display/PreviewPaintBox.h"
 #include "display/Viewer.h"
 #include "tests/display/TestPictures.h"
-#include "tests/support/TempTree.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/ScreenArea.h"
+#include "tests/support/TempTree.h"
 
 namespace sorvane {
 namespace {
@@ -60,9 +60,7 @@ std::string windowProperty(WId window, const char* name, bool& found) {
 
 class DisplayOnXClient : public testing::Test {
 protected:
-    void SetUp() override {
-        SORVANE_ONLY_AS_CLIENT_OF_PRIVATE_DISPLAY();
-    }
+    void SetUp() override { SORVANE_ONLY_AS_CLIENT_OF_PRIVATE_DISPLAY(); }
 
     // Shown, framed by the window manager and on the screen.
     static void waitShown(QWidget& window) {

@@ -80,9 +80,7 @@ void PrintTo(const RestoreCase& c, std::ostream* out) { *out << c.name; }
 
 class PromptOnXClient : public testing::TestWithParam<RestoreCase> {
 protected:
-    void SetUp() override {
-        SORVANE_ONLY_AS_CLIENT_OF_PRIVATE_DISPLAY();
-    }
+    void SetUp() override { SORVANE_ONLY_AS_CLIENT_OF_PRIVATE_DISPLAY(); }
 };
 
 // Afterwards the box is shown, not minimised, and has the keyboard; Enter

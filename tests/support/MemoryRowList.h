@@ -26,7 +26,9 @@ public:
         ++fillCount_;
     }
     [[nodiscard]] int rowCount() const override { return static_cast<int>(rows_.size()); }
-    [[nodiscard]] std::string rowPath(int row) const override { return valid(row) ? rows_[index(row)].path : std::string(); }
+    [[nodiscard]] std::string rowPath(int row) const override {
+        return valid(row) ? rows_[index(row)].path : std::string();
+    }
     [[nodiscard]] int rowFlag(int row) const override { return valid(row) ? rows_[index(row)].flag : 0; }
     [[nodiscard]] int selectedRow() const override { return selected_; }
     void setSelectedRow(int row) override { selected_ = valid(row) ? row : -1; }
@@ -34,8 +36,10 @@ public:
         if (!valid(row)) return;
         rows_.erase(rows_.begin() + row);
         // A list box keeps no selection on a removed row.
-        if (selected_ == row) selected_ = -1;
-        else if (selected_ > row) --selected_;
+        if (selected_ == row)
+            selected_ = -1;
+        else if (selected_ > row)
+            --selected_;
     }
 
     // Selection by the user: the same change, after which the test calls the

@@ -38,16 +38,13 @@ TempTree::~TempTree() {
     // Make every folder writable first, so read-only fixtures go too.
     for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored))
-            ::chmod(it->path().c_str(), 0700);
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) ::chmod(it->path().c_str(), 0700);
     }
     ::chmod(root_.c_str(), 0700);
     std::filesystem::remove_all(root_, ignored);
 }
 
-std::string TempTree::path(std::string_view relative) const {
-    return root_ + "/" + std::string(relative);
-}
+std::string TempTree::path(std::string_view relative) const { return root_ + "/" + std::string(relative); }
 
 std::string TempTree::makeFolder(std::string_view relative) {
     std::string full = path(relative);

@@ -29,7 +29,7 @@ private:
     std::string root_;
 };
 
-[[nodiscard]] bool pathExists(const std::string& path);     // lstat succeeds
+[[nodiscard]] bool pathExists(const std::string& path);  // lstat succeeds
 [[nodiscard]] std::string readWholeFile(const std::string& path);
 
 }  // namespace sorvane::test

@@ -14,9 +14,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ const bool homeIsSet = [] {
 
 void nameDocumentsFolder(const std::string& documents) {
     std::filesystem::create_directories(configHome());
-    std::ofstream(configHome() + "/user-dirs.dirs", std::ios::trunc) << "XDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
+    std::ofstream(configHome() + "/user-dirs.dirs", std::ios::trunc)
+        << "XDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
 }
 
 // Counts the presses of one key that reach a widget (QTest presses the
@@ -141,9 +142,9 @@ protected:
     QImage preview() const { return form->PaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     std::vector<QAction*> actions() const {
-        return {form->MenuEnterFolder, form->MenuLeaveFolder, form->MenuRight,  form->MenuTrashFolder,
-                form->MenuFullView,    form->MenuExecute,     form->MenuLeft,   form->MenuTrashFile,
-                form->MenuVersion};
+        return {form->MenuEnterFolder, form->MenuLeaveFolder, form->MenuRight,
+                form->MenuTrashFolder, form->MenuFullView,    form->MenuExecute,
+                form->MenuLeft,        form->MenuTrashFile,   form->MenuVersion};
     }
 
     test::TempTree tree;
@@ -159,7 +160,8 @@ TEST_F(MainWindowTest, StartsInDocumentsWithTheFirstFolderAndItsFirstFile) {
     EXPECT_EQ(paths(*form->ListFolder),
               (std::vector<std::string>{documents + "/A/", documents + "/B/", documents + "/C/"}));
     EXPECT_EQ(form->ListFolder->selectedRow(), 0);
-    EXPECT_EQ(paths(*form->ListFile), (std::vector<std::string>{documents + "/A/x.png", documents + "/A/y.png"}));
+    EXPECT_EQ(paths(*form->ListFile),
+              (std::vector<std::string>{documents + "/A/x.png", documents + "/A/y.png"}));
     EXPECT_EQ(form->ListFile->selectedRow(), 0);
     EXPECT_EQ(form->browser().CurrentPicture(), documents + "/A/x.png");
     EXPECT_EQ(QApplication::focusWidget(), form->ListFolder) << "the folder list takes the focus";
@@ -201,16 +203,19 @@ TEST_F(MainWindowTest, FontsOfTheWindowAndTheMenuBar) {
     start();
     const QFont font = form->ListFolder->font();
     EXPECT_EQ(font.pixelSize(), 12);
-    EXPECT_TRUE(QStringList({"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP"}).contains(font.family()))
+    EXPECT_TRUE(QStringList({"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP"})
+                    .contains(font.family()))
         << font.family().toStdString();
     EXPECT_EQ(form->ListFile->font(), font);
-    EXPECT_EQ(form->MainMenu->font(), QApplication::font(form->MainMenu)) << "the menu bar keeps the menu font";
+    EXPECT_EQ(form->MainMenu->font(), QApplication::font(form->MainMenu))
+        << "the menu bar keeps the menu font";
 }
 
 TEST_F(MainWindowTest, SplitterCollapsesAListLeftAt30PixelsAndKeepsThePreview) {
     makeStandardTree();
     startShown();
-    const int total = form->Panes->widths().folderList + form->Panes->widths().fileList + form->Panes->widths().preview;
+    const int total =
+        form->Panes->widths().folderList + form->Panes->widths().fileList + form->Panes->widths().preview;
     form->Panes->dragTo(SplitList::Folder, 30);
     EXPECT_EQ(form->ListFolder->width(), 0);
     form->Panes->dragTo(SplitList::Folder, 100);
@@ -267,13 +272,28 @@ TEST_P(MainMenuTest, ItemHasItsCaptionAndShortcut) {
 INSTANTIATE_TEST_SUITE_P(
     Items, MainMenuTest,
     testing::Values(
-        MenuCase{"EnterFolder", &TForm1::MenuEnterFolder, "フォルダに入る", "Enter",
+        MenuCase{"EnterFolder",
+                 &TForm1::MenuEnterFolder,
+                 "フォルダに入る",
+                 "Enter",
                  {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}},
-        MenuCase{"LeaveFolder", &TForm1::MenuLeaveFolder, "フォルダを出る", "BkSp", {QKeySequence(Qt::Key_Backspace)}},
+        MenuCase{"LeaveFolder",
+                 &TForm1::MenuLeaveFolder,
+                 "フォルダを出る",
+                 "BkSp",
+                 {QKeySequence(Qt::Key_Backspace)}},
         MenuCase{"Right", &TForm1::MenuRight, "ファイル一覧へ", "Right", {QKeySequence(Qt::Key_Right)}},
-        MenuCase{"TrashFolderWhileFocused", &TForm1::MenuTrashFolder, "フォルダ削除", "Del", {QKeySequence(Qt::Key_Delete)}},
+        MenuCase{"TrashFolderWhileFocused",
+                 &TForm1::MenuTrashFolder,
+                 "フォルダ削除",
+                 "Del",
+                 {QKeySequence(Qt::Key_Delete)}},
         MenuCase{"FullView", &TForm1::MenuFullView, "原寸表示", "Space", {QKeySequence(Qt::Key_Space)}},
-        MenuCase{"Execute", &TForm1::MenuExecute, "関連付けられたビューアで開く", "F1", {QKeySequence(Qt::Key_F1)}},
+        MenuCase{"Execute",
+                 &TForm1::MenuExecute,
+                 "関連付けられたビューアで開く",
+                 "F1",
+                 {QKeySequence(Qt::Key_F1)}},
         MenuCase{"Left", &TForm1::MenuLeft, "フォルダ一覧へ", "Left", {QKeySequence(Qt::Key_Left)}},
         MenuCase{"TrashFileUnfocused", &TForm1::MenuTrashFile, "ファイル削除", "", {}},
         MenuCase{"Version", &TForm1::MenuVersion, "バージョン", "", {}}),
@@ -284,8 +304,8 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsInOrder) {
     QStringList titles;
     for (QAction* menu : form->MainMenu->actions()) titles << menu->text();
     EXPECT_EQ(titles, QStringList({"フォルダ", "ファイル", "ヘルプ"}));
-    EXPECT_EQ(form->MenuFolder->actions(),
-              QList<QAction*>({form->MenuEnterFolder, form->MenuLeaveFolder, form->MenuRight, form->MenuTrashFolder}));
+    EXPECT_EQ(form->MenuFolder->actions(), QList<QAction*>({form->MenuEnterFolder, form->MenuLeaveFolder,
+                                                            form->MenuRight, form->MenuTrashFolder}));
     EXPECT_EQ(form->File1->actions(),
               QList<QAction*>({form->MenuFullView, form->MenuExecute, form->MenuLeft, form->MenuTrashFile}));
     EXPECT_EQ(form->MenuHelp->actions(), QList<QAction*>({form->MenuVersion}));
@@ -303,10 +323,11 @@ struct Cues {
 
     friend bool operator==(const Cues&, const Cues&) = default;
     friend void PrintTo(const Cues& c, std::ostream* out) {
-        *out << "{folder " << (c.folderAqua ? "aqua" : "window") << ", file " << (c.fileAqua ? "aqua" : "window")
-             << ", MenuTrashFolder " << (c.trashFolderEnabled ? "enabled" : "disabled")
-             << (c.trashFolderDelete ? " Del" : "") << ", MenuTrashFile "
-             << (c.trashFileEnabled ? "enabled" : "disabled") << (c.trashFileDelete ? " Del" : "") << "}";
+        *out << "{folder " << (c.folderAqua ? "aqua" : "window") << ", file "
+             << (c.fileAqua ? "aqua" : "window") << ", MenuTrashFolder "
+             << (c.trashFolderEnabled ? "enabled" : "disabled") << (c.trashFolderDelete ? " Del" : "")
+             << ", MenuTrashFile " << (c.trashFileEnabled ? "enabled" : "disabled")
+             << (c.trashFileDelete ? " Del" : "") << "}";
     }
 };
 
@@ -317,7 +338,8 @@ const Cues kFileFocused{false, true, false, false, true, true};
 Cues cuesOf(const TForm1& form) {
     auto holdsDelete = [](const QAction* item) {
         const bool has = item->shortcut() == QKeySequence(Qt::Key_Delete);
-        EXPECT_EQ(has, shownKeyNameOf(*item) == QStringLiteral("Del")) << "the key name shows with the shortcut";
+        EXPECT_EQ(has, shownKeyNameOf(*item) == QStringLiteral("Del"))
+            << "the key name shows with the shortcut";
         return has;
     };
     return {form.ListFolder->background() == kAqua, form.ListFile->background() == kAqua,
@@ -352,7 +374,8 @@ TEST_P(CueStatesTest, FocusedListIsAquaAndHoldsDelete) {
     const int fileRow = form->ListFile->selectedRow();
     for (QKeyCombination key : c.keys) press(key.key(), key.keyboardModifiers());
     EXPECT_EQ(cuesOf(*form), c.cues);
-    EXPECT_EQ(QApplication::focusWidget(), c.fileFocused ? static_cast<QWidget*>(form->ListFile) : form->ListFolder);
+    EXPECT_EQ(QApplication::focusWidget(),
+              c.fileFocused ? static_cast<QWidget*>(form->ListFile) : form->ListFolder);
     EXPECT_EQ(form->ListFolder->selectedRow(), folderRow) << "focus moves change no selection";
     EXPECT_EQ(form->ListFile->selectedRow(), fileRow);
     // The aqua is what the list shows, not only its palette.
@@ -363,14 +386,22 @@ TEST_P(CueStatesTest, FocusedListIsAquaAndHoldsDelete) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CueStatesTest,
-    testing::Values(CueCase{"AfterStart", {}, kFolderFocused, false},
-                    CueCase{"Tab", {QKeyCombination(Qt::Key_Tab)}, kFileFocused, true},
-                    CueCase{"TabTab", {QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::Key_Tab)}, kFolderFocused, false},
-                    CueCase{"ShiftTab", {QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)}, kFileFocused, true},
-                    CueCase{"Right", {QKeyCombination(Qt::Key_Right)}, kFileFocused, true},
-                    CueCase{"RightRight", {QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_Right)}, kFileFocused, true},
-                    CueCase{"RightLeft", {QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_Left)}, kFolderFocused, false},
-                    CueCase{"LeftAtStart", {QKeyCombination(Qt::Key_Left)}, kFolderFocused, false}),
+    testing::Values(
+        CueCase{"AfterStart", {}, kFolderFocused, false},
+        CueCase{"Tab", {QKeyCombination(Qt::Key_Tab)}, kFileFocused, true},
+        CueCase{
+            "TabTab", {QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::Key_Tab)}, kFolderFocused, false},
+        CueCase{"ShiftTab", {QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)}, kFileFocused, true},
+        CueCase{"Right", {QKeyCombination(Qt::Key_Right)}, kFileFocused, true},
+        CueCase{"RightRight",
+                {QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_Right)},
+                kFileFocused,
+                true},
+        CueCase{"RightLeft",
+                {QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_Left)},
+                kFolderFocused,
+                false},
+        CueCase{"LeftAtStart", {QKeyCombination(Qt::Key_Left)}, kFolderFocused, false}),
     [](const testing::TestParamInfo<CueCase>& param) { return std::string(param.param.name); });
 
 TEST_F(MainWindowTest, ClickOnTheOtherListMovesTheFocusAndTheCues) {
@@ -418,7 +449,8 @@ TEST_F(MainWindowTest, SpaceInTheViewerShowsTheCurrentPictureAgain) {
     press(Qt::Key_Right);
     press(Qt::Key_Down);
     activate(form->Form2);
-    EXPECT_EQ(form->Form2->ViewerPicture(), documents + "/A/x.png") << "the viewer does not follow the selection";
+    EXPECT_EQ(form->Form2->ViewerPicture(), documents + "/A/x.png")
+        << "the viewer does not follow the selection";
     press(Qt::Key_Space);
     EXPECT_EQ(form->Form2->ViewerPicture(), documents + "/A/y.png");
     EXPECT_EQ(QApplication::activeWindow(), form->Form2) << "the viewer stays active";
@@ -448,13 +480,14 @@ TEST_P(ViewerKeyTest, MenuKeysActWhileTheViewerIsActive) {
     EXPECT_EQ(triggered.count(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ViewerKeyTest,
-                         testing::Values(ViewerKeyCase{"Enter", Qt::Key_Return, &TForm1::MenuEnterFolder},
-                                         ViewerKeyCase{"Backspace", Qt::Key_Backspace, &TForm1::MenuLeaveFolder},
-                                         ViewerKeyCase{"Space", Qt::Key_Space, &TForm1::MenuFullView},
-                                         ViewerKeyCase{"F1", Qt::Key_F1, &TForm1::MenuExecute},
-                                         ViewerKeyCase{"Delete", Qt::Key_Delete, &TForm1::MenuTrashFolder}),
-                         [](const testing::TestParamInfo<ViewerKeyCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ViewerKeyTest,
+    testing::Values(ViewerKeyCase{"Enter", Qt::Key_Return, &TForm1::MenuEnterFolder},
+                    ViewerKeyCase{"Backspace", Qt::Key_Backspace, &TForm1::MenuLeaveFolder},
+                    ViewerKeyCase{"Space", Qt::Key_Space, &TForm1::MenuFullView},
+                    ViewerKeyCase{"F1", Qt::Key_F1, &TForm1::MenuExecute},
+                    ViewerKeyCase{"Delete", Qt::Key_Delete, &TForm1::MenuTrashFolder}),
+    [](const testing::TestParamInfo<ViewerKeyCase>& param) { return std::string(param.param.name); });
 
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheViewerIsShown) {
     makeStandardTree();
@@ -610,7 +643,8 @@ TEST_P(NavigationTest, CaptionAndListsFollowTheKeys) {
     startShown();
     for (QKeyCombination key : c.keys) press(key.key(), key.keyboardModifiers());
     EXPECT_EQ(caption(), tree.path(c.caption));
-    EXPECT_EQ(form->ListFolder->rowPath(0), std::string(c.firstFolderRow).empty() ? "" : tree.path(c.firstFolderRow));
+    EXPECT_EQ(form->ListFolder->rowPath(0),
+              std::string(c.firstFolderRow).empty() ? "" : tree.path(c.firstFolderRow));
     EXPECT_EQ(form->browser().CurrentPicture(), tree.path(c.currentPicture));
 }
 
@@ -622,24 +656,47 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, NavigationTest,
     testing::Values(
         NavigationCase{"Start", {}, "Documents/A/", "Documents/A/", "Documents/A/x.png"},
-        NavigationCase{"DownToFolderWithoutFiles", {kDown}, "Documents/B/", "Documents/A/", "Documents/A/x.png"},
+        NavigationCase{
+            "DownToFolderWithoutFiles", {kDown}, "Documents/B/", "Documents/A/", "Documents/A/x.png"},
         NavigationCase{"DownDown", {kDown, kDown}, "Documents/C/", "Documents/A/", "Documents/C/c.png"},
-        NavigationCase{"EnterWithoutSubfolder", {kEnter}, "Documents/A/", "Documents/A/", "Documents/A/x.png"},
-        NavigationCase{"KeypadEnterWithoutSubfolder", {QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)},
-                       "Documents/A/", "Documents/A/", "Documents/A/x.png"},
-        NavigationCase{"EnterFolderWithSubfolder", {kDown, kDown, kEnter}, "Documents/C/D/", "Documents/C/D/",
+        NavigationCase{
+            "EnterWithoutSubfolder", {kEnter}, "Documents/A/", "Documents/A/", "Documents/A/x.png"},
+        NavigationCase{"KeypadEnterWithoutSubfolder",
+                       {QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)},
+                       "Documents/A/",
+                       "Documents/A/",
+                       "Documents/A/x.png"},
+        NavigationCase{"EnterFolderWithSubfolder",
+                       {kDown, kDown, kEnter},
+                       "Documents/C/D/",
+                       "Documents/C/D/",
                        "Documents/C/D/d.png"},
-        NavigationCase{"LeaveOpensParentAtRow0", {kDown, kDown, kEnter, kBackspace}, "Documents/A/", "Documents/A/",
+        NavigationCase{"LeaveOpensParentAtRow0",
+                       {kDown, kDown, kEnter, kBackspace},
+                       "Documents/A/",
+                       "Documents/A/",
                        "Documents/A/x.png"},
         NavigationCase{"LeaveDocuments", {kBackspace}, "Documents/", "Documents/", "Documents/A/x.png"},
-        NavigationCase{"FileListDown", {QKeyCombination(Qt::Key_Right), kDown}, "Documents/A/", "Documents/A/",
+        NavigationCase{"FileListDown",
+                       {QKeyCombination(Qt::Key_Right), kDown},
+                       "Documents/A/",
+                       "Documents/A/",
                        "Documents/A/y.png"},
-        NavigationCase{"EnterActsFromTheFileListToo", {kDown, kDown, QKeyCombination(Qt::Key_Right), kEnter},
-                       "Documents/C/D/", "Documents/C/D/", "Documents/C/D/d.png"},
-        NavigationCase{"ShiftEnterIsNoShortcut", {kDown, kDown, QKeyCombination(Qt::ShiftModifier, Qt::Key_Return)},
-                       "Documents/C/", "Documents/A/", "Documents/C/c.png"},
-        NavigationCase{"CtrlBackspaceIsNoShortcut", {QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace)},
-                       "Documents/A/", "Documents/A/", "Documents/A/x.png"}),
+        NavigationCase{"EnterActsFromTheFileListToo",
+                       {kDown, kDown, QKeyCombination(Qt::Key_Right), kEnter},
+                       "Documents/C/D/",
+                       "Documents/C/D/",
+                       "Documents/C/D/d.png"},
+        NavigationCase{"ShiftEnterIsNoShortcut",
+                       {kDown, kDown, QKeyCombination(Qt::ShiftModifier, Qt::Key_Return)},
+                       "Documents/C/",
+                       "Documents/A/",
+                       "Documents/C/c.png"},
+        NavigationCase{"CtrlBackspaceIsNoShortcut",
+                       {QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace)},
+                       "Documents/A/",
+                       "Documents/A/",
+                       "Documents/A/x.png"}),
     [](const testing::TestParamInfo<NavigationCase>& param) { return std::string(param.param.name); });
 
 struct ShortcutKeyCase {
@@ -662,9 +719,11 @@ TEST_P(ShortcutKeyTest, MenuKeysNeverReachTheList) {
     ASSERT_EQ(QApplication::focusWidget(), list);
     KeySpy spy(list, c.key.key());
     std::vector<std::unique_ptr<QSignalSpy>> triggered;
-    for (QAction* action : actions()) triggered.push_back(std::make_unique<QSignalSpy>(action, &QAction::triggered));
+    for (QAction* action : actions())
+        triggered.push_back(std::make_unique<QSignalSpy>(action, &QAction::triggered));
     // Delete asks first; No leaves everything as it was.
-    if (c.key.key() == Qt::Key_Delete && c.item != nullptr) test::whenBoxOpens([](QMessageBox& box) { test::answer(box, Qt::Key_N); });
+    if (c.key.key() == Qt::Key_Delete && c.item != nullptr)
+        test::whenBoxOpens([](QMessageBox& box) { test::answer(box, Qt::Key_N); });
 
     press(c.key.key(), c.key.keyboardModifiers());
 
@@ -685,7 +744,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShortcutKeyCase{"Left", QKeyCombination(Qt::Key_Left), true, &TForm1::MenuLeft},
         ShortcutKeyCase{"Space", QKeyCombination(Qt::Key_Space), false, &TForm1::MenuFullView},
         ShortcutKeyCase{"F1", QKeyCombination(Qt::Key_F1), true, &TForm1::MenuExecute},
-        ShortcutKeyCase{"DeleteInFolderList", QKeyCombination(Qt::Key_Delete), false, &TForm1::MenuTrashFolder},
+        ShortcutKeyCase{"DeleteInFolderList", QKeyCombination(Qt::Key_Delete), false,
+                        &TForm1::MenuTrashFolder},
         ShortcutKeyCase{"DeleteInFileList", QKeyCombination(Qt::Key_Delete), true, &TForm1::MenuTrashFile},
         ShortcutKeyCase{"ShiftEnter", QKeyCombination(Qt::ShiftModifier, Qt::Key_Return), false, nullptr},
         ShortcutKeyCase{"CtrlLeft", QKeyCombination(Qt::ControlModifier, Qt::Key_Left), true, nullptr},
@@ -737,12 +797,13 @@ TEST_P(OpenMenuKeyTest, OpenMenuTakesTheKeyAndNoShortcutActsBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, OpenMenuKeyTest,
-    testing::Values(OpenMenuKeyCase{"Backspace", Qt::Key_Backspace, true, &TForm1::MenuFolder, &TForm1::MenuLeaveFolder},
-                    OpenMenuKeyCase{"DeleteInFolderList", Qt::Key_Delete, false, &TForm1::MenuFolder,
-                                    &TForm1::MenuTrashFolder},
-                    OpenMenuKeyCase{"DeleteInFileList", Qt::Key_Delete, true, &TForm1::File1, &TForm1::MenuTrashFile},
-                    OpenMenuKeyCase{"Space", Qt::Key_Space, false, &TForm1::MenuHelp, &TForm1::MenuFullView},
-                    OpenMenuKeyCase{"F1", Qt::Key_F1, false, &TForm1::File1, &TForm1::MenuExecute}),
+    testing::Values(
+        OpenMenuKeyCase{"Backspace", Qt::Key_Backspace, true, &TForm1::MenuFolder, &TForm1::MenuLeaveFolder},
+        OpenMenuKeyCase{"DeleteInFolderList", Qt::Key_Delete, false, &TForm1::MenuFolder,
+                        &TForm1::MenuTrashFolder},
+        OpenMenuKeyCase{"DeleteInFileList", Qt::Key_Delete, true, &TForm1::File1, &TForm1::MenuTrashFile},
+        OpenMenuKeyCase{"Space", Qt::Key_Space, false, &TForm1::MenuHelp, &TForm1::MenuFullView},
+        OpenMenuKeyCase{"F1", Qt::Key_F1, false, &TForm1::File1, &TForm1::MenuExecute}),
     [](const testing::TestParamInfo<OpenMenuKeyCase>& param) { return std::string(param.param.name); });
 
 TEST_F(MainWindowTest, TypingTheStartOfAStoredPathSelectsAndRescans) {
@@ -763,7 +824,8 @@ TEST_F(MainWindowTest, TypingTheStartOfAStoredPathSelectsAndRescans) {
 TEST_F(MainWindowTest, TypedPathIsMatchedWithoutRegardToCase) {
     makeStandardTree();
     startShown();
-    QTest::keyClicks(form->ListFolder, QFile::decodeName(QByteArray::fromStdString(documents + "/c")).toUpper());
+    QTest::keyClicks(form->ListFolder,
+                     QFile::decodeName(QByteArray::fromStdString(documents + "/c")).toUpper());
     EXPECT_EQ(form->ListFolder->selectedRow(), 2);
     EXPECT_EQ(caption(), documents + "/C/");
 }
@@ -831,9 +893,10 @@ TEST_P(WhitePreviewTest, NonRasterFileLeavesThePaneWhite) {
 INSTANTIATE_TEST_SUITE_P(
     Files, WhitePreviewTest,
     testing::Values(WhiteCase{"TextNamedJpeg", "notes.jpg", "not a picture at all\n"},
-                    WhiteCase{"Svg", "drawing.svg",
-                              "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
-                              "height=\"100\"><rect width=\"100\" height=\"100\" fill=\"red\"/></svg>\n"}),
+                    WhiteCase{
+                        "Svg", "drawing.svg",
+                        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                        "height=\"100\"><rect width=\"100\" height=\"100\" fill=\"red\"/></svg>\n"}),
     [](const testing::TestParamInfo<WhiteCase>& param) { return std::string(param.param.name); });
 
 TEST_F(MainWindowTest, DownInTheFileListShowsTheNextPicture) {

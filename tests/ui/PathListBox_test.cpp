@@ -27,7 +27,9 @@ protected:
                 if (!p.empty() && p.back() == '/') p.pop_back();
                 return p.substr(p.rfind('/') + 1);
             },
-            [this](int flag) -> const QPixmap& { return glyphs[flag != 0 ? Glyphs::FolderWithSubfolders : Glyphs::Folder]; },
+            [this](int flag) -> const QPixmap& {
+                return glyphs[flag != 0 ? Glyphs::FolderWithSubfolders : Glyphs::Folder];
+            },
             &list));
         list.setSelectionHandler([this] { ++handled; });
         list.resize(200, 120);
@@ -113,13 +115,14 @@ TEST_P(PathListBoxKeyTest, EachUserChangeRaisesOneEvent) {
     EXPECT_EQ(handled, c.events);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PathListBoxKeyTest,
-                         testing::Values(KeyCase{"Down", Qt::Key_Down, 0, 1, 1}, KeyCase{"Up", Qt::Key_Up, 3, 2, 1},
-                                         KeyCase{"End", Qt::Key_End, 0, 25, 1}, KeyCase{"Home", Qt::Key_Home, 9, 0, 1},
-                                         KeyCase{"PageDownMovesAPage", Qt::Key_PageDown, 0, 6, 1},
-                                         KeyCase{"DownAtLastRowChangesNothing", Qt::Key_Down, 25, 25, 0},
-                                         KeyCase{"HomeAtFirstRowChangesNothing", Qt::Key_Home, 0, 0, 0}),
-                         [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PathListBoxKeyTest,
+    testing::Values(KeyCase{"Down", Qt::Key_Down, 0, 1, 1}, KeyCase{"Up", Qt::Key_Up, 3, 2, 1},
+                    KeyCase{"End", Qt::Key_End, 0, 25, 1}, KeyCase{"Home", Qt::Key_Home, 9, 0, 1},
+                    KeyCase{"PageDownMovesAPage", Qt::Key_PageDown, 0, 6, 1},
+                    KeyCase{"DownAtLastRowChangesNothing", Qt::Key_Down, 25, 25, 0},
+                    KeyCase{"HomeAtFirstRowChangesNothing", Qt::Key_Home, 0, 0, 0}),
+    [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 TEST_F(PathListBoxTest, TypingMatchesTheStoredPathWithoutRegardToCase) {
     showFocused();

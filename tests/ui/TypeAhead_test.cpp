@@ -27,9 +27,7 @@ TEST_F(TypeAheadTest, StartsAfreshAfterAPauseOf500Ms) {
     EXPECT_EQ(typeAt("o", 1400ms), "o");
 }
 
-TEST_F(TypeAheadTest, FirstCharacterStartsAfreshWhateverTheClock) {
-    EXPECT_EQ(typeAt("x", -1h), "x");
-}
+TEST_F(TypeAheadTest, FirstCharacterStartsAfreshWhateverTheClock) { EXPECT_EQ(typeAt("x", -1h), "x"); }
 
 }  // namespace
 }  // namespace sorvane
