@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds, without a warning, and runs the
-# whole test suite three times: in the optimised Release build, in the normal
-# build and under AddressSanitizer + UndefinedBehaviorSanitizer; then builds
+# Installs what is missing, checks the formatting, then builds, without a
+# warning, and runs the whole test suite three times: in the optimised
+# Release build, in the normal build and under AddressSanitizer +
+# UndefinedBehaviorSanitizer; then builds
 # the fuzz targets with clang and runs each over its kept inputs and for a
 # short search (scripts/fuzz.sh runs them longer).
 set -euo pipefail
@@ -9,6 +10,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
+
+echo "=== format"
+bash scripts/check-format.sh
 
 # The optimiser warns of more than the debug builds do, and a packager's
 # plain Release configure builds the tests too.
