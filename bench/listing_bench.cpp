@@ -53,7 +53,7 @@ std::vector<std::string> names(int count, unsigned seed) {
 }
 
 std::string makeFileFolder(const std::string& root, int count) {
-    const std::string folder = root + "/files_" + std::to_string(count) + "/";
+    std::string folder = root + "/files_" + std::to_string(count) + "/";
     std::filesystem::create_directory(folder);
     for (const std::string& name : names(count, static_cast<unsigned>(count))) touch(folder + name + ".jpg");
     return folder;
@@ -61,7 +61,7 @@ std::string makeFileFolder(const std::string& root, int count) {
 
 // Each subfolder holds two files; every second one also a subfolder.
 std::string makeSubfolderFolder(const std::string& root, int count) {
-    const std::string folder = root + "/folders_" + std::to_string(count) + "/";
+    std::string folder = root + "/folders_" + std::to_string(count) + "/";
     std::filesystem::create_directory(folder);
     int i = 0;
     for (const std::string& name : names(count, 99)) {

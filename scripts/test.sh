@@ -24,6 +24,9 @@ for preset in release dev asan; do
   ctest --preset "$preset" -j "$jobs" | tee "build/$preset/ctest.log"
 done
 
+echo "=== clang-tidy"
+bash scripts/check-tidy.sh "$jobs"
+
 # A test that cannot run here says why; a silent skip must be seen.
 echo "=== skipped tests"
 for preset in release dev asan; do

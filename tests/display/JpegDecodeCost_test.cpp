@@ -124,7 +124,7 @@ TEST(JpegDecodeCost, ShortHeadersAndCutFilesCountOnlyWhatIsWhole) {
     std::vector<std::pair<std::string, std::string>> files = {
         {"empty", ""},
         {"start marker only", kStart},
-        {"frame header of two bytes", kStart + segment(0xC2, "\x08\x00")},
+        {"frame header of two bytes", kStart + segment(0xC2, std::string("\x08\x00", 2))},
         {"frame header of length 0", kStart + std::string("\xFF\xC2\x00\x00", 4) + kEnd},
         {"frame header of length 1", kStart + std::string("\xFF\xC2\x00\x01\x08", 5)},
         {"frame header of five bytes", kStart + segment(0xC2, std::string("\x08\x00\x10\x00\x20", 5))},
@@ -133,8 +133,8 @@ TEST(JpegDecodeCost, ShortHeadersAndCutFilesCountOnlyWhatIsWhole) {
         {"scan before the frame", kStart + scan({1, 2, 3}) + kProgressive420},
     };
     for (std::size_t cut = 1; cut < kProgressive420.size(); ++cut)
-        files.push_back(
-            {"frame cut after " + std::to_string(cut) + " bytes", kStart + kProgressive420.substr(0, cut)});
+        files.emplace_back("frame cut after " + std::to_string(cut) + " bytes",
+                           kStart + kProgressive420.substr(0, cut));
     for (const auto& [name, file] : files) {
         SCOPED_TRACE(name);
         const JpegDecodeCost cost = costOf(file, 64);
