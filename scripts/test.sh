@@ -2,9 +2,9 @@
 # Installs what is missing, checks the formatting, then builds, without a
 # warning, and runs the whole test suite three times: in the optimised
 # Release build, in the normal build and under AddressSanitizer +
-# UndefinedBehaviorSanitizer; then builds
-# the fuzz targets with clang and runs each over its kept inputs and for a
-# short search (scripts/fuzz.sh runs them longer).
+# UndefinedBehaviorSanitizer; then runs clang-tidy over the sources, and
+# builds the fuzz targets with clang and runs each over its kept inputs and
+# for a short search (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
