@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/OpenRegularFile.h"
-#include "platform/linux/PosixFiles.h"
+#include "platform/linux/OpenRegularFileAt.h"
+#include "platform/linux/SmallFile.h"
 #include "tests/support/PrivateMount.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/WaitingFifoWriter.h"
