@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/SmallFile.h"
+#include "tests/platform/OpenFolderFixture.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/WaitingFifoWriter.h"
 
@@ -90,14 +91,7 @@ TEST(SmallFile, FifoWithAWaitingWriterIsNeverOpened) {
     EXPECT_TRUE(writer.waiting()) << "the FIFO was opened";
 }
 
-class SmallFileAt : public ::testing::Test {
-protected:
-    SmallFileAt() : folder(::open(tree.makeFolder("d").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~SmallFileAt() override { ::close(folder); }
-
-    test::TempTree tree;
-    int folder;
-};
+using SmallFileAt = OpenFolderFixture;
 
 TEST_F(SmallFileAt, ReadsTheNamedFileOfThatFolderOnly) {
     tree.writeFile("d/.hidden", "a.jpg\n");
