@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         // by what is read.
         SmallFileCase{"kernel_file_over_the_bound",
                       [](test::TempTree&) { return std::string("/proc/self/status"); }, std::nullopt},
+        // Reading this process's memory at address 0 fails: a failed read
+        // gives nothing, never the part read before it.
+        SmallFileCase{"kernel_file_whose_read_fails",
+                      [](test::TempTree&) { return std::string("/proc/self/mem"); }, std::nullopt},
         SmallFileCase{"empty_path", [](test::TempTree&) { return std::string(); }, std::nullopt}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
