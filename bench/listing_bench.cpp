@@ -20,9 +20,9 @@
 
 #include "browser/EntryList.h"
 #include "browser/Listing.h"
-#include "browser/PathRules.h"
 #include "platform/Collator.h"
 #include "platform/FileSystem.h"
+#include "platform/PathRules.h"
 #include "platform/linux/IcuCollator.h"
 
 namespace {
@@ -152,7 +152,7 @@ int main() {
         return 1;
     }
 
-    const Listing listing(platform::nativeFileSystem(), nativePathRules());
+    const Listing listing(platform::nativeFileSystem(), platform::nativePathRules());
     const platform::Collator& collator = platform::userCollator();
     EntryList entries(collator, EntryList::Duplicates::ByteIdentical);
     // The refresh's work: empty the list, scan, and read the result back once.

@@ -116,7 +116,7 @@ int main() {
     Rows files;
     View view;
     sorvane::Browser browser(sorvane::platform::nativeFileSystem(), sorvane::platform::userCollator(),
-                             sorvane::nativePathRules(), folders, files, view);
+                             sorvane::platform::nativePathRules(), folders, files, view);
     browser.Start((root / "docs").string());
     Yes yes;
     sorvane::TrashCommands commands(browser, yes, bin, "Sorvane");

@@ -7,7 +7,7 @@ namespace sorvane {
 
 namespace {
 
-EntryList::Duplicates duplicatesFor(const PathRules& rules) {
+EntryList::Duplicates duplicatesFor(const platform::PathRules& rules) {
     // On a case-sensitive file system two names that differ only in case
     // are two files; both must be listed to be judged or thrown away.
     return rules.caseSensitiveNames() ? EntryList::Duplicates::ByteIdentical
@@ -37,7 +37,7 @@ bool selectedPath(const RowList& rows, std::string& path) {
 }  // namespace
 
 Browser::Browser(const platform::FileSystem& fileSystem, const platform::Collator& collator,
-                 const PathRules& rules, RowList& folderList, RowList& fileList, BrowserView& view)
+                 const platform::PathRules& rules, RowList& folderList, RowList& fileList, BrowserView& view)
     : listing_(fileSystem, rules),
       folderList_(folderList),
       fileList_(fileList),
@@ -46,7 +46,7 @@ Browser::Browser(const platform::FileSystem& fileSystem, const platform::Collato
       fileEntries_(collator, duplicatesFor(rules)) {}
 
 void Browser::Start(const std::string& documentsFolder) {
-    const PathRules& rules = listing_.rules();
+    const platform::PathRules& rules = listing_.rules();
     OpenFolder(documentsFolder.empty() ? rules.withTrailingDelimiter("") : documentsFolder);
 }
 
@@ -93,7 +93,7 @@ void Browser::MenuEnterFolderClick() {
 
 void Browser::MenuLeaveFolderClick() {
     // At the root this gives the root again ("/" → "" → "/", "C:\" → "C:" → "C:\").
-    const PathRules& rules = listing_.rules();
+    const platform::PathRules& rules = listing_.rules();
     OpenFolder(rules.pathPart(rules.withoutTrailingDelimiter(currentFolder_)));
 }
 

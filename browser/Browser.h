@@ -21,7 +21,7 @@ class FileSystem;
 class Browser {
 public:
     Browser(const platform::FileSystem& fileSystem, const platform::Collator& collator,
-            const PathRules& rules, RowList& folderList, RowList& fileList, BrowserView& view);
+            const platform::PathRules& rules, RowList& folderList, RowList& fileList, BrowserView& view);
 
     // Opens `documentsFolder` (as GetSpecialFolder gives it; empty opens the
     // root) as the last step of creating the main window.

@@ -14,7 +14,9 @@ class Collator;
 // collator's; a new path goes to the first position whose path compares
 // greater than or equal to it. What counts as a duplicate (dropped, the
 // entry present keeping its flag) depends on the path rules:
-//  - Duplicates::CompareEqual: any path that compares equal (Windows);
+//  - Duplicates::CompareEqual: any path that compares equal, for the
+//    Windows port's path rules (platform/windows_rules/), whose names are
+//    not case-sensitive;
 //  - Duplicates::ByteIdentical: only the same bytes; different paths that
 //    compare equal are both kept, ordered by their bytes (POSIX).
 // Adding n entries costs O(n log n) in time, reading them back O(n).

@@ -32,7 +32,7 @@ bool holdsVisibleSubFolder(const Listing& listing, const std::string& folder) {
 
 }  // namespace
 
-Listing::Listing(const platform::FileSystem& fileSystem, const PathRules& rules)
+Listing::Listing(const platform::FileSystem& fileSystem, const platform::PathRules& rules)
     : fileSystem_(fileSystem), rules_(rules) {}
 
 bool Listing::folderExists(const std::string& path) const {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "browser/PathRules.h"
+#include "platform/PathRules.h"
 
 namespace sorvane {
 
@@ -17,9 +17,9 @@ class FileSystem;
 // cannot be read lists as empty, an entry that fails its test is left out).
 class Listing {
 public:
-    Listing(const platform::FileSystem& fileSystem, const PathRules& rules);
+    Listing(const platform::FileSystem& fileSystem, const platform::PathRules& rules);
 
-    [[nodiscard]] const PathRules& rules() const { return rules_; }
+    [[nodiscard]] const platform::PathRules& rules() const { return rules_; }
     [[nodiscard]] const platform::FileSystem& fileSystem() const { return fileSystem_; }
 
     // Fresh queries by full path. The empty path passes neither; a path
@@ -44,7 +44,7 @@ public:
 
 private:
     const platform::FileSystem& fileSystem_;
-    const PathRules& rules_;
+    const platform::PathRules& rules_;
 };
 
 }  // namespace sorvane

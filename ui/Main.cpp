@@ -7,13 +7,13 @@
 #include <QVBoxLayout>
 
 #include "about/Info.h"
-#include "browser/PathRules.h"
 #include "display/PreviewPaintBox.h"
 #include "display/Viewer.h"
 #include "display/core/AssociatedProgram.h"
 #include "platform/Application.h"
 #include "platform/Collator.h"
 #include "platform/FileSystem.h"
+#include "platform/PathRules.h"
 #include "platform/RecycleBin.h"
 #include "platform/UserFolders.h"
 #include "platform/qt/WaitCursor.h"
@@ -53,8 +53,8 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent),
       ListFolder(new PathListBox),
       ListFile(new PathListBox),
-      browser_(platform::nativeFileSystem(), platform::userCollator(), nativePathRules(), *ListFolder,
-               *ListFile, *this),
+      browser_(platform::nativeFileSystem(), platform::userCollator(), platform::nativePathRules(),
+               *ListFolder, *ListFile, *this),
       trash_(browser_, prompt_, platform::nativeRecycleBin(), platform::ApplicationTitle()) {
     setWindowTitle(QStringLiteral("Form1"));
     buildMenu();

@@ -8,7 +8,7 @@
 #include <glib/gstdio.h>
 
 #include "platform/UserFolders.h"
-#include "platform/linux/PosixFiles.h"
+#include "platform/linux/PathParts.h"
 
 namespace sorvane::platform {
 

@@ -8,7 +8,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
-#include "platform/linux/PosixFiles.h"
+#include "platform/linux/PathParts.h"
 
 namespace sorvane::platform {
 

@@ -1,6 +1,7 @@
 #include "platform/linux/PosixFileSystem.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -9,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/linux/PosixFiles.h"
+#include "platform/linux/PathParts.h"
+#include "platform/linux/SmallFile.h"
+#include "platform/linux/TextLines.h"
 
 namespace sorvane::platform {
 
@@ -18,7 +21,7 @@ namespace {
 // Names listed in a folder's .hidden file are hidden, as the common file
 // managers have it. Bigger files than this are not read.
 constexpr const char* kHiddenListName = ".hidden";
-constexpr off_t kHiddenListLimit = 1 << 20;
+constexpr std::size_t kHiddenListLimit = 1 << 20;
 
 // A path with a NUL byte in it would name another entry than it says.
 bool isUsablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
@@ -33,30 +36,14 @@ std::uint32_t hiddenByName(std::string_view name) {
     return !name.empty() && name[0] == '.' ? std::uint32_t{AttributeHidden} : 0U;
 }
 
-std::string_view lastName(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 std::unordered_set<std::string> readHiddenList(int folderFd) {
     std::unordered_set<std::string> names;
-    // Only a regular file is opened: a FIFO named .hidden must neither stall
+    // Only a regular file is read: a FIFO named .hidden must neither stall
     // the listing nor see a reader come and go on every scan.
-    const int fd = openRegularFileForReadingAt(folderFd, kHiddenListName);
-    if (fd < 0) return names;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size <= kHiddenListLimit) {
-        const std::string content = readUpTo(fd, static_cast<std::size_t>(st.st_size));
-        std::size_t start = 0;
-        while (start < content.size()) {
-            std::size_t end = content.find('\n', start);
-            if (end == std::string::npos) end = content.size();
-            if (end > start) names.emplace(content, start, end - start);
-            start = end + 1;
-        }
-    }
-    ::close(fd);
+    const std::optional<std::string> content = readSmallFileAt(folderFd, kHiddenListName, kHiddenListLimit);
+    if (!content) return names;
+    for (std::string_view name : splitLines(*content, LineEnd::LineFeed))
+        if (!name.empty()) names.emplace(name);
     return names;
 }
 
@@ -70,7 +57,7 @@ std::optional<std::uint32_t> PosixFileSystem::attributes(const std::string& path
     if (!isUsablePath(path)) return std::nullopt;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return attributesOfMode(st.st_mode) | hiddenByName(lastName(path));
+    return attributesOfMode(st.st_mode) | hiddenByName(fileNameOf(path));
 }
 
 std::optional<EntryIdentity> PosixFileSystem::identity(const std::string& path) const {

@@ -4,13 +4,13 @@
 #include <ctime>
 #include <optional>
 
-#include <fcntl.h>
 #include <glib.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include "platform/linux/PosixFiles.h"
+#include "platform/linux/SmallFile.h"
+#include "platform/linux/TextLines.h"
 
 namespace sorvane::platform {
 
@@ -21,14 +21,13 @@ constexpr std::uint64_t TicksPerSecond = 10'000'000;
 constexpr std::uint64_t UnixEpochTicks = 116'444'736'000'000'000ULL;
 constexpr std::uint64_t KiB = 1024;
 
-// A whole small /proc file in one or a few reads; empty when unreadable.
-std::string readSmallFile(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string content = readUpTo(fd, 1U << 20);
-    ::close(fd);
-    return content;
-}
+// The kernel's figure files and os-release are a few kilobytes; one that
+// is larger is no such file.
+constexpr std::size_t kFigureFileLimit = 1U << 20;
+
+// A whole small file; empty when it is no regular file, unreadable, or
+// larger than the bound.
+std::string readFigureFile(const char* path) { return readSmallFile(path, kFigureFileLimit).value_or(""); }
 
 std::optional<std::uint64_t> parseNumber(std::string_view text) {
     auto start = text.find_first_not_of(" \t");
@@ -42,15 +41,10 @@ std::optional<std::uint64_t> parseNumber(std::string_view text) {
 
 // The number after "key:" (or "key ") at the start of a line.
 std::optional<std::uint64_t> fieldOf(std::string_view content, std::string_view key) {
-    std::size_t at = 0;
-    while (at < content.size()) {
-        std::size_t end = content.find('\n', at);
-        std::string_view line = content.substr(at, end == std::string_view::npos ? end : end - at);
+    for (std::string_view line : splitLines(content)) {
         if (line.size() > key.size() && line.substr(0, key.size()) == key &&
             (line[key.size()] == ':' || line[key.size()] == ' '))
             return parseNumber(line.substr(key.size() + 1));
-        if (end == std::string_view::npos) break;
-        at = end + 1;
     }
     return std::nullopt;
 }
@@ -75,7 +69,7 @@ std::uint64_t nowTicks() {
 // The process's start: its start time in clock ticks after boot (field 22
 // of /proc/self/stat) added to the boot time of /proc/stat.
 std::optional<std::uint64_t> creationTicks() {
-    std::string stat = readSmallFile("/proc/self/stat");
+    std::string stat = readFigureFile("/proc/self/stat");
     auto close = stat.rfind(')');  // the command name may hold blanks and parentheses
     if (close == std::string::npos) return std::nullopt;
     std::string_view fields = std::string_view(stat).substr(close + 1);
@@ -85,7 +79,7 @@ std::optional<std::uint64_t> creationTicks() {
         fields.remove_prefix(blank);
     }
     auto startTime = parseNumber(fields);
-    auto bootTime = fieldOf(readSmallFile("/proc/stat"), "btime");
+    auto bootTime = fieldOf(readFigureFile("/proc/stat"), "btime");
     long clockTicks = ::sysconf(_SC_CLK_TCK);
     if (!startTime || !bootTime || clockTicks <= 0) return std::nullopt;
     auto perSecond = static_cast<std::uint64_t>(clockTicks);
@@ -123,13 +117,13 @@ std::uint64_t addressSpaceLimit() {
 //   kernel, user time       getrusage
 StatusSnapshot ReadStatusSnapshot() {
     StatusSnapshot snapshot;
-    std::string memory = readSmallFile("/proc/meminfo");
+    std::string memory = readFigureFile("/proc/meminfo");
     snapshot.availPhys = kilobytesField(memory, "MemAvailable");
     snapshot.totalPhys = kilobytesField(memory, "MemTotal");
     snapshot.availPageFile = kilobytesField(memory, "SwapFree");
     snapshot.totalPageFile = kilobytesField(memory, "SwapTotal");
 
-    std::string status = readSmallFile("/proc/self/status");
+    std::string status = readFigureFile("/proc/self/status");
     std::uint64_t used = kilobytesField(status, "VmSize");
     snapshot.totalVirtual = addressSpaceLimit();
     snapshot.availVirtual = snapshot.totalVirtual > used ? snapshot.totalVirtual - used : 0;
@@ -153,25 +147,20 @@ StatusSnapshot ReadStatusSnapshot() {
 std::string OsReleasePrettyName(std::string_view osRelease) {
     constexpr std::string_view key = "PRETTY_NAME=";
     std::string name;
-    std::size_t at = 0;
-    while (at < osRelease.size()) {
-        std::size_t end = osRelease.find('\n', at);
-        std::string_view line = osRelease.substr(at, end == std::string_view::npos ? end : end - at);
+    for (std::string_view line : splitLines(osRelease, LineEnd::LineFeedOrCrLf)) {
         if (line.substr(0, key.size()) == key) {
             std::string value(line.substr(key.size()));
             gchar* unquoted = g_shell_unquote(value.c_str(), nullptr);
             name = unquoted != nullptr ? unquoted : value;
             g_free(unquoted);
         }
-        if (end == std::string_view::npos) break;
-        at = end + 1;
     }
     return name.empty() ? "Linux" : name;
 }
 
 std::string SystemVersionText() {
-    std::string osRelease = readSmallFile("/etc/os-release");
-    if (osRelease.empty()) osRelease = readSmallFile("/usr/lib/os-release");
+    std::string osRelease = readFigureFile("/etc/os-release");
+    if (osRelease.empty()) osRelease = readFigureFile("/usr/lib/os-release");
     std::string text = OsReleasePrettyName(osRelease);
     utsname system{};
     if (::uname(&system) == 0) text += std::string(", ") + system.sysname + " " + system.release;

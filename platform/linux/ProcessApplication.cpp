@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "platform/linux/PathParts.h"
+
 namespace sorvane::platform {
 
 std::string ExecutablePath() {
@@ -15,11 +17,8 @@ std::string ExecutablePath() {
 }
 
 std::string ApplicationTitleOf(std::string_view executablePath) {
-    auto slash = executablePath.find_last_of('/');
-    std::string_view name =
-        slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
-    name = name.substr(0, name.find('.'));
-    std::string title(name);
+    std::string title = fileNameOf(executablePath);
+    title = title.substr(0, title.find('.'));
     for (std::size_t i = 1; i < title.size(); ++i)
         title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
     return title;

@@ -5,7 +5,7 @@
 #include <glib.h>
 #include <sys/stat.h>
 
-#include "platform/linux/PosixFiles.h"
+#include "platform/linux/PathParts.h"
 
 namespace sorvane::platform {
 

@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         OsReleaseCase{"NotAtLineStart", "X_PRETTY_NAME=\"No\"\n", "Linux"},
         OsReleaseCase{"Missing", "NAME=Foo\n", "Linux"},
         OsReleaseCase{"Empty", "PRETTY_NAME=\"\"\n", "Linux"}, OsReleaseCase{"NoFile", "", "Linux"},
-        OsReleaseCase{"BadQuoting", "PRETTY_NAME=\"open\n", "\"open"}),
+        OsReleaseCase{"BadQuoting", "PRETTY_NAME=\"open\n", "\"open"},
+        OsReleaseCase{"WindowsLineEnds", "NAME=Foo\r\nPRETTY_NAME=\"Foo 1\"\r\nID=foo\r\n", "Foo 1"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

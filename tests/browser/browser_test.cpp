@@ -59,7 +59,8 @@ protected:
     test::MemoryRowList folders;
     test::MemoryRowList files;
     test::RecordingView view;
-    Browser browser{platform::nativeFileSystem(), collator(), PathRules::posix(), folders, files, view};
+    Browser browser{
+        platform::nativeFileSystem(), collator(), platform::PathRules::posix(), folders, files, view};
 };
 
 TEST_F(BrowserTest, StartListsDocumentsAndShowsTheFirstFileOfTheFirstFolder) {

@@ -16,6 +16,7 @@
 #include "browser/Listing.h"
 #include "platform/FileSystem.h"
 #include "platform/linux/IcuCollator.h"
+#include "platform/windows_rules/WindowsPathRules.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/WaitingFifoWriter.h"
 
@@ -69,7 +70,7 @@ protected:
     }
 
     test::TempTree tree;
-    Listing listing{platform::nativeFileSystem(), PathRules::posix()};
+    Listing listing{platform::nativeFileSystem(), platform::PathRules::posix()};
 };
 
 TEST_F(ListingTest, SubfoldersInLocaleOrderWithTrailingDelimiter) {
@@ -287,7 +288,7 @@ TEST_F(ListingTest, EntryRemovedBeforeItsTestIsLeftOut) {
     tree.writeFile("d/stays.jpg");
     {
         const RemovingFileSystem fileSystem("gone", tree.path("d/gone"));
-        const Listing racing(fileSystem, PathRules::posix());
+        const Listing racing(fileSystem, platform::PathRules::posix());
         EntryList entries(collator(), EntryList::Duplicates::ByteIdentical);
         racing.ScanFolders(tree.path("d"), entries);
         ASSERT_EQ(entries.count(), 1);
@@ -295,7 +296,7 @@ TEST_F(ListingTest, EntryRemovedBeforeItsTestIsLeftOut) {
     }
     {
         const RemovingFileSystem fileSystem("gone.jpg", tree.path("d/gone.jpg"));
-        const Listing racing(fileSystem, PathRules::posix());
+        const Listing racing(fileSystem, platform::PathRules::posix());
         EntryList entries(collator(), EntryList::Duplicates::ByteIdentical);
         racing.ScanFiles(tree.path("d"), entries);
         ASSERT_EQ(entries.count(), 1);
@@ -317,7 +318,7 @@ class DisplayName : public ::testing::TestWithParam<DisplayCase> {};
 TEST_P(DisplayName, IsTheLastComponentWithoutTrailingDelimiter) {
     const DisplayCase& c = GetParam();
     const Listing rowText(platform::nativeFileSystem(),
-                          c.windows ? PathRules::windowsCodePage932() : PathRules::posix());
+                          c.windows ? platform::windowsCodePage932PathRules() : platform::PathRules::posix());
     EXPECT_EQ(rowText.DisplayName(c.path), c.expected);
 }
 
@@ -335,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ListingWindowsRules, DoubleByteFolderInDriveRootGetsItsOwnDelimiter) {
-    const PathRules& rules = PathRules::windowsCodePage932();
+    const platform::PathRules& rules = platform::windowsCodePage932PathRules();
     EXPECT_EQ(rules.withTrailingDelimiter(rules.withTrailingDelimiter("C:\\") + "\x95\x5C"),
               "C:\\\x95\x5C\\");
 }

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,6 +132,58 @@ TEST_F(PosixFileSystemTest, IdentityIsTheEntrysOwn) {
     tree.writeFile("f.jpg", "f");
     EXPECT_NE(fileSystem.identity(tree.path("f.jpg")), file) << "another item under the old name";
 }
+
+// What a folder's .hidden file hides, by its content: one name a line,
+// every byte of a line part of the name (a '\r' too, as in a name).
+struct HiddenListCase {
+    const char* name;
+    // Makes d/.hidden under `tree`.
+    std::function<void(test::TempTree&)> makeList;
+    std::vector<std::string> hidden;  // of the entries a, b and "a\r"
+};
+
+void PrintTo(const HiddenListCase& c, std::ostream* out) { *out << c.name; }
+
+class HiddenList : public ::testing::TestWithParam<HiddenListCase> {
+protected:
+    test::TempTree tree;
+};
+
+TEST_P(HiddenList, HidesTheListedEntries) {
+    for (const char* name : {"d/a", "d/b", "d/a\r"}) tree.writeFile(name);
+    GetParam().makeList(tree);
+    std::vector<std::string> hidden;
+    nativeFileSystem().enumerate(tree.path("d/"), [&](const DirectoryEntry& entry) {
+        if (entry.name[0] != '.' && (entry.attributes & AttributeHidden) != 0) hidden.push_back(entry.name);
+        return true;
+    });
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, GetParam().hidden);
+}
+
+void writeList(test::TempTree& tree, const std::string& content) { tree.writeFile("d/.hidden", content); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, HiddenList,
+    ::testing::Values(
+        HiddenListCase{"one_name_a_line", [](test::TempTree& dir) { writeList(dir, "a\nb\n"); }, {"a", "b"}},
+        HiddenListCase{
+            "no_newline_after_the_last", [](test::TempTree& dir) { writeList(dir, "a\nb"); }, {"a", "b"}},
+        HiddenListCase{
+            "empty_lines_between", [](test::TempTree& dir) { writeList(dir, "\n\nb\n\n"); }, {"b"}},
+        HiddenListCase{
+            "crlf_is_part_of_the_name", [](test::TempTree& dir) { writeList(dir, "a\r\n"); }, {"a\r"}},
+        HiddenListCase{"empty_list", [](test::TempTree& dir) { writeList(dir, ""); }, {}},
+        HiddenListCase{"list_over_its_bound_is_not_read",
+                       [](test::TempTree& dir) { writeList(dir, "a\n" + std::string(1 << 20, '\n')); },
+                       {}},
+        HiddenListCase{
+            "list_behind_a_link",
+            [](test::TempTree& dir) { dir.makeSymlink(dir.writeFile("list", "b\n"), "d/.hidden"); },
+            {"b"}},
+        HiddenListCase{
+            "folder_named_like_the_list", [](test::TempTree& dir) { dir.makeFolder("d/.hidden"); }, {}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace sorvane::platform

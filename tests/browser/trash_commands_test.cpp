@@ -105,8 +105,12 @@ protected:
     test::MemoryRowList folders;
     test::MemoryRowList files;
     test::RecordingView view;
-    Browser browser{
-        platform::nativeFileSystem(), platform::userCollator(), nativePathRules(), folders, files, view};
+    Browser browser{platform::nativeFileSystem(),
+                    platform::userCollator(),
+                    platform::nativePathRules(),
+                    folders,
+                    files,
+                    view};
     ScriptedPrompt prompt;
     TrashCommands commands{browser, prompt, platform::nativeRecycleBin(), Title};
     int folderFills = 0;

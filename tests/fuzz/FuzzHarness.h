@@ -22,4 +22,8 @@ bool fuzzHiddenList(const std::uint8_t* data, std::size_t size);
 // version blob on its own.
 bool fuzzVersionStrings(const std::uint8_t* data, std::size_t size);
 
+// The input as the text of an os-release file: a system name of one line
+// comes out, the default one where no line gives one.
+bool fuzzOsRelease(const std::uint8_t* data, std::size_t size);
+
 }  // namespace sorvane::fuzz

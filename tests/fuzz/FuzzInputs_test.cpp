@@ -28,8 +28,10 @@ void PrintTo(const KeptInput& input, std::ostream* os) {
 }
 
 std::vector<KeptInput> keptInputs() {
-    const std::vector<std::pair<std::string, Harness>> targets = {
-        {"picture", fuzzPicture}, {"hidden_list", fuzzHiddenList}, {"version_strings", fuzzVersionStrings}};
+    const std::vector<std::pair<std::string, Harness>> targets = {{"picture", fuzzPicture},
+                                                                  {"hidden_list", fuzzHiddenList},
+                                                                  {"version_strings", fuzzVersionStrings},
+                                                                  {"os_release", fuzzOsRelease}};
     std::vector<KeptInput> inputs;
     for (const auto& [target, harness] : targets) {
         for (const char* kind : {"corpus", "crashes"}) {
@@ -56,7 +58,7 @@ TEST_P(FuzzInputs, HarnessHolds) {
 
 // Every folder holds at least its seeds.
 TEST(FuzzCorpus, EveryTargetHasSeeds) {
-    for (const char* target : {"picture", "hidden_list", "version_strings"}) {
+    for (const char* target : {"picture", "hidden_list", "version_strings", "os_release"}) {
         const std::vector<KeptInput> inputs = keptInputs();
         EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [&](const KeptInput& input) {
             return input.target == target && input.file.parent_path().parent_path().filename() == "corpus";

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/OpenRegularFile.h"
-#include "platform/linux/PosixFiles.h"
+#include "platform/linux/OpenRegularFileAt.h"
+#include "platform/linux/SmallFile.h"
+#include "tests/platform/OpenFolderFixture.h"
 #include "tests/support/PrivateMount.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/WaitingFifoWriter.h"
@@ -115,14 +117,7 @@ TEST(OpenRegularFile, FifoWithAWaitingWriterIsNeverOpened) {
     }
 }
 
-class OpenRegularFileAt : public ::testing::Test {
-protected:
-    OpenRegularFileAt() : folder(::open(tree.makeFolder("d").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~OpenRegularFileAt() override { ::close(folder); }
-
-    test::TempTree tree;
-    int folder;
-};
+using OpenRegularFileAt = OpenFolderFixture;
 
 TEST_F(OpenRegularFileAt, ReadsTheNamedFileOfTheFolder) {
     tree.writeFile("d/.hidden", "a.jpg\n");

@@ -3,22 +3,23 @@
 #include <string>
 #include <string_view>
 
-namespace sorvane {
+namespace sorvane::platform {
 
-// The rules that split a path (a byte string) into its parts. Two sets
-// exist: the Windows rules (delimiter '\', drive separator ':', aware of the
-// ANSI code page's double-byte characters) and the POSIX rules the program
-// uses on Linux (delimiter '/', no drive separator; UTF-8 needs no
-// lead-byte test, since no byte of a multi-byte character is below 0x80).
+// The rules that split a path (a byte string) into its parts: a delimiter,
+// maybe a drive separator, maybe a code page whose double-byte characters
+// may hold a delimiter byte as their second byte. The POSIX rules the
+// program uses on Linux have delimiter '/' and no drive separator; UTF-8
+// needs no lead-byte test, since no byte of a multi-byte character is below
+// 0x80. The Windows port's rules are in platform/windows_rules/.
 class PathRules {
 public:
     using LeadBytePredicate = bool (*)(unsigned char);
 
+    // `driveSeparator` '\0' for none, `isLeadByte` nullptr when no byte
+    // leads a pair.
+    PathRules(char delimiter, char driveSeparator, LeadBytePredicate isLeadByte, bool caseSensitiveNames);
+
     [[nodiscard]] static const PathRules& posix();
-    // The Windows rules for the code page whose lead bytes `isLeadByte` tells.
-    [[nodiscard]] static PathRules windows(LeadBytePredicate isLeadByte);
-    // Code page 932: lead bytes 0x81-0x9F and 0xE0-0xFC.
-    [[nodiscard]] static const PathRules& windowsCodePage932();
 
     [[nodiscard]] char delimiter() const { return delimiter_; }
     // Whether two different paths that compare equal under the locale's
@@ -45,8 +46,6 @@ public:
     [[nodiscard]] bool endsWithDelimiter(std::string_view path) const;
 
 private:
-    PathRules(char delimiter, char driveSeparator, LeadBytePredicate isLeadByte, bool caseSensitiveNames);
-
     char delimiter_;
     char driveSeparator_;           // '\0' when the rules have none
     LeadBytePredicate isLeadByte_;  // nullptr when no byte leads a pair
@@ -56,4 +55,4 @@ private:
 // The rules of the system the program runs on.
 [[nodiscard]] const PathRules& nativePathRules();
 
-}  // namespace sorvane
+}  // namespace sorvane::platform

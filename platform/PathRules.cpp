@@ -1,6 +1,6 @@
-#include "browser/PathRules.h"
+#include "platform/PathRules.h"
 
-namespace sorvane {
+namespace sorvane::platform {
 
 namespace {
 
@@ -35,10 +35,6 @@ Separators findSeparators(std::string_view path, char delimiter, char driveSepar
     return found;
 }
 
-bool isLeadByte932(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 }  // namespace
 
 PathRules::PathRules(char delimiter, char driveSeparator, LeadBytePredicate isLeadByte,
@@ -50,13 +46,6 @@ PathRules::PathRules(char delimiter, char driveSeparator, LeadBytePredicate isLe
 
 const PathRules& PathRules::posix() {
     static const PathRules rules('/', '\0', nullptr, true);
-    return rules;
-}
-
-PathRules PathRules::windows(LeadBytePredicate isLeadByte) { return PathRules('\\', ':', isLeadByte, false); }
-
-const PathRules& PathRules::windowsCodePage932() {
-    static const PathRules rules = windows(&isLeadByte932);
     return rules;
 }
 
@@ -101,4 +90,4 @@ std::string PathRules::folderPart(std::string_view path) const {
 
 const PathRules& nativePathRules() { return PathRules::posix(); }
 
-}  // namespace sorvane
+}  // namespace sorvane::platform

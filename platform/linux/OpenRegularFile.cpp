@@ -1,9 +1,6 @@
-#include "platform/linux/PosixFiles.h"
+#include "platform/OpenRegularFile.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
-#include <utility>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -11,28 +8,12 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include "platform/OpenRegularFile.h"
+#include "platform/linux/Descriptor.h"
+#include "platform/linux/OpenRegularFileAt.h"
 
 namespace sorvane::platform {
 
 namespace {
-
-// A descriptor closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 bool isUsableName(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }
 
@@ -74,28 +55,6 @@ int openRegularFileForReading(const std::string& path) {
 int openRegularFileForReadingAt(int folderFd, const std::string& name) {
     if (folderFd < 0 || !isUsableName(name)) return -1;
     return reopenForReading(Descriptor(::openat(folderFd, name.c_str(), kLocateOnly)));
-}
-
-std::string readUpTo(int fd, std::size_t limit) {
-    std::string content;
-    std::array<char, 4096> buffer{};
-    while (content.size() < limit) {
-        const ssize_t got = ::read(fd, buffer.data(), std::min(buffer.size(), limit - content.size()));
-        if (got <= 0) break;
-        content.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    return content;
-}
-
-std::string withoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace sorvane::platform

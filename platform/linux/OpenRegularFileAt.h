@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace sorvane::platform {
+
+// openRegularFileForReading (platform/OpenRegularFile.h) for `name` (or a
+// relative path) inside the open folder `folderFd`.
+[[nodiscard]] int openRegularFileForReadingAt(int folderFd, const std::string& name);
+
+}  // namespace sorvane::platform
