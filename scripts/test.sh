@@ -30,11 +30,13 @@ bash scripts/check-tidy.sh "$jobs"
 # A test that cannot run here says why; a silent skip must be seen.
 echo "=== skipped tests"
 for preset in release dev asan; do
-  grep -oP '^\s+\d+ - \K.*(?= \(Skipped\))' "build/$preset/ctest.log" | sed 's/  # .*//' | while read -r name; do
-    reason=$(ctest --test-dir "build/$preset" -R "^${name//./\\.}\$" -V 2>/dev/null |
-      grep -A1 ': Skipped$' | tail -n 1 | sed 's/^[0-9]*: //')
-    echo "$preset: $name: ${reason:-no reason given}"
-  done
+  # A parameterised test's name goes on with "  # GetParam() = ...".
+  { grep -oP '^\s+\d+ - \K.*(?= \(Skipped\))' "build/$preset/ctest.log" || true; } | sed 's/  # .*//' |
+    while read -r name; do
+      reason=$(ctest --test-dir "build/$preset" -R "^${name//./\\.}( |\$)" -V 2>/dev/null |
+        grep -A1 ': Skipped$' | tail -n 1 | sed 's/^[0-9]*: //' || true)
+      echo "$preset: $name: ${reason:-no reason given}"
+    done
 done
 
 echo "=== fuzz: build with clang, kept inputs and ${SORVANE_CI_FUZZ_SECONDS:-30} s of search for each target"

@@ -28,25 +28,35 @@ void stop(int& pid) {
     pid = 0;
 }
 
-// Whether a window manager has announced itself on the display's root.
-bool windowManagerRuns(const std::string& display) {
+// Whether a window manager manages new windows on the display: a probe
+// window that is mapped gets the WM_STATE property that only a window
+// manager sets. Its announcement on the root comes earlier, while a window
+// mapped then can stay unmapped for good.
+bool windowManagerManagesWindows(const std::string& display) {
     xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    bool runs = false;
+    bool managed = false;
     if (!xcb_connection_has_error(connection)) {
-        const char name[] = "_NET_SUPPORTING_WM_CHECK";
-        auto atomCookie = xcb_intern_atom(connection, 1, sizeof name - 1, name);
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, atomCookie, nullptr);
-        if (atom != nullptr && atom->atom != XCB_ATOM_NONE) {
-            xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-            auto cookie = xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1);
+        const char name[] = "WM_STATE";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(connection, probe);
+        for (int attempt = 0; attempt < 20 && !managed && atom != nullptr; ++attempt) {
+            auto cookie = xcb_get_property(connection, 0, probe, atom->atom, XCB_ATOM_ANY, 0, 2);
             xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-            runs = reply != nullptr && xcb_get_property_value_length(reply) > 0;
+            managed = reply != nullptr && xcb_get_property_value_length(reply) > 0;
             std::free(reply);
+            if (!managed) QTest::qWait(50);
         }
+        xcb_destroy_window(connection, probe);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         std::free(atom);
     }
     xcb_disconnect(connection);
-    return runs;
+    return managed;
 }
 
 bool installed(const char* program) {
@@ -115,7 +125,7 @@ void UnderOpenbox::SetUp() {
                 manager_ = 0;
             }
             if (manager_ == 0 && !startWindowManager()) return false;
-            return windowManagerRuns(server_->display());
+            return windowManagerManagesWindows(server_->display());
         },
         30000))
         << "openbox did not start";
