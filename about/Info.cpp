@@ -21,7 +21,6 @@
 #include <QTimer>
 
 #include "about/DefaultErrorReport.h"
-#include "about/TaskbarEntry.h"
 #include "about/core/AboutTexts.h"
 #include "about/core/MakerConstants.h"
 #include "about/core/OsVersion.h"
@@ -33,6 +32,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/Shortcut.h"
 #include "platform/UserFolders.h"
+#include "platform/qt/TaskbarEntry.h"
 
 namespace sorvane {
 
@@ -302,7 +302,7 @@ void TInfoForm::showEvent(QShowEvent* event) {
 }
 
 void TInfoForm::FormShow() {
-    if (parentWidget() != nullptr) SetTaskbarEntryHidden(parentWidget()->window(), true);
+    if (parentWidget() != nullptr) platform::SetTaskbarEntryHidden(parentWidget()->window(), true);
     // The frame's size is known only once the window system has framed the
     // window: centre again on the outer size.
     centreOnWorkArea();
@@ -323,7 +323,7 @@ void TInfoForm::moveEvent(QMoveEvent* event) {
 // taskbar, and the owner has to take it when this window is gone.
 void TInfoForm::setVisible(bool visible) {
     if (!visible && isVisible() && parentWidget() != nullptr)
-        SetTaskbarEntryHidden(parentWidget()->window(), false);
+        platform::SetTaskbarEntryHidden(parentWidget()->window(), false);
     QDialog::setVisible(visible);
 }
 

@@ -6,10 +6,8 @@
 #include <optional>
 
 #include <elf.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "platform/OpenRegularFile.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace sorvane {
 
@@ -19,32 +17,19 @@ namespace {
 constexpr std::uint64_t MaxSectionSize = 64 * 1024;
 constexpr std::uint64_t MaxSectionCount = 1U << 16;
 
-class ReadOnlyFile {
+// Reads exactly what is asked for from the executable, or fails. Only a
+// regular file is opened: a FIFO or a device given as the path is never
+// opened, so it can neither hang the read nor release a writer.
+class ExactReader {
 public:
-    // Only a regular file is opened: a FIFO or a device given as the path
-    // is never opened, so it can neither hang the read nor release a writer.
-    explicit ReadOnlyFile(const std::string& path) : fd_(platform::openRegularFileForReading(path)) {
-        struct stat st {};
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = static_cast<std::uint64_t>(st.st_size);
-    }
-    ~ReadOnlyFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    explicit ExactReader(const std::string& path) : file_(platform::ReadOnlyFile::open(path)) {}
 
     // Exactly `length` bytes at `offset`, or false.
     bool read(std::uint64_t offset, void* into, std::uint64_t length) const {
-        if (fd_ < 0 || offset > size_ || length > size_ - offset) return false;
-        auto* bytes = static_cast<char*>(into);
-        while (length > 0) {
-            ssize_t got = ::pread(fd_, bytes, length, static_cast<off_t>(offset));
-            if (got <= 0) return false;
-            bytes += got;
-            offset += static_cast<std::uint64_t>(got);
-            length -= static_cast<std::uint64_t>(got);
-        }
-        return true;
+        const std::uint64_t size = file_.size();
+        if (!file_.isOpen() || offset > size || length > size - offset) return false;
+        const std::int64_t got = file_.readAt(offset, into, static_cast<std::size_t>(length));
+        return got >= 0 && static_cast<std::uint64_t>(got) == length;
     }
 
     template <typename T>
@@ -53,12 +38,11 @@ public:
     }
 
 private:
-    int fd_;
-    std::uint64_t size_ = 0;
+    platform::ReadOnlyFile file_;
 };
 
 template <typename Header, typename SectionHeader>
-std::optional<std::string> versionSection(const ReadOnlyFile& file) {
+std::optional<std::string> versionSection(const ExactReader& file) {
     Header header{};
     if (!file.read(0, header) || header.e_shoff == 0 || header.e_shentsize != sizeof(SectionHeader))
         return {};
@@ -92,7 +76,7 @@ std::optional<std::string> versionSection(const ReadOnlyFile& file) {
 }
 
 std::optional<std::string> versionSectionOf(const std::string& path) {
-    ReadOnlyFile file(path);
+    const ExactReader file(path);
     std::array<unsigned char, EI_NIDENT> ident{};
     if (!file.read(0, ident.data(), ident.size()) || std::memcmp(ident.data(), ELFMAG, SELFMAG) != 0)
         return {};

@@ -11,7 +11,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include "platform/OpenRegularFile.h"
+#include "platform/linux/OpenRegularFile.h"
 
 namespace sorvane::platform {
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/OpenRegularFile.h"
+#include "platform/linux/OpenRegularFile.h"
 #include "platform/linux/PosixFiles.h"
 #include "tests/support/PrivateMount.h"
 #include "tests/support/TempTree.h"
