@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "browser/Browser.h"
-#include "browser/NextRow.h"
+#include "browser/rules/NextRow.h"
 #include "browser/RowList.h"
 #include "platform/FileSystem.h"
 #include "platform/MessagePrompt.h"

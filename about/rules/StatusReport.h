@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "about/core/NumberFormat.h"
-#include "platform/SystemFigures.h"
+#include "about/rules/NumberFormat.h"
+#include "platform/types/StatusSnapshot.h"
 
 namespace sorvane {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "about/core/NumberFormat.h"
-#include "about/core/StatusReport.h"
+#include "about/rules/NumberFormat.h"
+#include "about/rules/StatusReport.h"
 
 namespace sorvane {
 namespace {

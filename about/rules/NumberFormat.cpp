@@ -1,4 +1,4 @@
-#include "about/core/NumberFormat.h"
+#include "about/rules/NumberFormat.h"
 
 #include <clocale>
 #include <cstdio>

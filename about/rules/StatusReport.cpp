@@ -1,4 +1,4 @@
-#include "about/core/StatusReport.h"
+#include "about/rules/StatusReport.h"
 
 #include <cstdint>
 #include <limits>
