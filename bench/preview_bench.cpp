@@ -213,7 +213,8 @@ double stepPreview(const std::vector<std::string>& paths, QSize pane) {
 }
 
 QSize fittedSize(QSize picture, QSize pane) {
-    const sorvane::DrawRect fit = sorvane::fitToPane({picture.width(), picture.height()}, {pane.width(), pane.height()});
+    const sorvane::DrawRect fit =
+        sorvane::fitToPane({picture.width(), picture.height()}, {pane.width(), pane.height()});
     return {static_cast<int>(std::ceil(fit.width)), static_cast<int>(std::ceil(fit.height))};
 }
 

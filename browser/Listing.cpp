@@ -53,8 +53,7 @@ void Listing::ScanFolders(const std::string& folder, EntryList& entries) const {
     const std::string prefix = rules_.withTrailingDelimiter(folder);
     fileSystem_.enumerate(prefix, [&](const DirectoryEntry& entry) {
         // The attribute check costs nothing; the test by path comes after it.
-        if (isDotEntry(entry.name) || entry.attributes.hidden || entry.attributes.system)
-            return true;
+        if (isDotEntry(entry.name) || entry.attributes.hidden || entry.attributes.system) return true;
         const std::string path = prefix + entry.name;
         if (!folderExists(path)) return true;
         std::string entryPath = rules_.withTrailingDelimiter(path);
@@ -68,8 +67,7 @@ void Listing::ScanFolders(const std::string& folder, EntryList& entries) const {
 void Listing::ScanFiles(const std::string& folder, EntryList& entries) const {
     const std::string prefix = rules_.withTrailingDelimiter(folder);
     fileSystem_.enumerate(prefix, [&](const DirectoryEntry& entry) {
-        if (isDotEntry(entry.name) || entry.attributes.hidden || entry.attributes.system)
-            return true;
+        if (isDotEntry(entry.name) || entry.attributes.hidden || entry.attributes.system) return true;
         std::string path = prefix + entry.name;
         if (fileExists(path)) entries.add(std::move(path), 0);
         return true;

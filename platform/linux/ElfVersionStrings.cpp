@@ -1,8 +1,8 @@
 #include "platform/VersionStrings.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
-#include <array>
 #include <cstring>
 #include <optional>
 

@@ -118,8 +118,9 @@ bool PosixFileSystem::enumerate(const std::string& folder,
                 // Links count as what they point to; a dangling one as a plain
                 // entry, which the test by path then leaves out.
                 struct stat st {};
-                entry.attributes =
-                    ::fstatat(folderFd, item->d_name, &st, 0) == 0 ? attributesOfMode(st.st_mode) : Attributes{};
+                entry.attributes = ::fstatat(folderFd, item->d_name, &st, 0) == 0
+                                       ? attributesOfMode(st.st_mode)
+                                       : Attributes{};
                 break;
             }
             default:

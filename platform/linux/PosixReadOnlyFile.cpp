@@ -41,7 +41,8 @@ std::int64_t ReadOnlyFile::readAt(std::uint64_t offset, void* into, std::size_t 
     auto* bytes = static_cast<char*>(into);
     std::size_t done = 0;
     while (done < length) {
-        const ssize_t got = ::pread(native_->fd, bytes + done, length - done, static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(native_->fd, bytes + done, length - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return done > 0 ? static_cast<std::int64_t>(done) : -1;
         if (got == 0) break;

@@ -123,7 +123,8 @@ Answer QtMessagePrompt::Show(const Message& message) {
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
     if (!yesNo) windowFlags |= Qt::WindowCloseButtonHint;
     box.setWindowFlags(windowFlags);
-    box.setWindowTitle(QString::fromUtf8(message.caption.data(), static_cast<qsizetype>(message.caption.size())));
+    box.setWindowTitle(
+        QString::fromUtf8(message.caption.data(), static_cast<qsizetype>(message.caption.size())));
     // A file name is shown as it stands, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromUtf8(message.text.data(), static_cast<qsizetype>(message.text.size())));

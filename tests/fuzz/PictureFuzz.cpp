@@ -8,10 +8,10 @@
 #include <QSize>
 
 #include "display/core/ComposePicture.h"
-#include "display/rules/FitRule.h"
 #include "display/core/JpegDecodeCost.h"
 #include "display/core/PictureFormat.h"
 #include "display/core/RasterPicture.h"
+#include "display/rules/FitRule.h"
 #include "tests/fuzz/FuzzHarness.h"
 #include "tests/fuzz/MemoryFile.h"
 

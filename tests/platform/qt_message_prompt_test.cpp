@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                  QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, IDOK},
         LookCase{"bytes_not_utf8", "caf\xe9.jpg", MB_OK | MB_ICONINFORMATION, QMessageBox::Information,
                  QMessageBox::Ok, QMessageBox::Ok, IDOK},
-        LookCase{"warning", "w", MB_ICONWARNING, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        LookCase{"warning", "w", MB_ICONWARNING, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
+                 IDOK},
         // Flags the program never passes: no icon, and an OK box for any
         // button set but Yes/No.
         LookCase{"unknown_icon", "u", 0x50, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, IDOK},
