@@ -32,6 +32,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/Shortcut.h"
 #include "platform/UserFolders.h"
+#include "platform/UserLocale.h"
 #include "platform/qt/TaskbarEntry.h"
 
 namespace sorvane {
@@ -250,7 +251,7 @@ void TInfoForm::FormCreate() {
 }
 
 void TInfoForm::UpdateStatus() {
-    StatusReportLines lines = ReportLinesOf(readSnapshot_());
+    StatusReportLines lines = ReportLinesOf(readSnapshot_(), platform::UserNumberSeparators());
     setAutoSizedText(LblPhys, fromUtf8(lines.phys));
     setAutoSizedText(LblPageFile, fromUtf8(lines.pageFile));
     setAutoSizedText(LblVirtual, fromUtf8(lines.virtualMemory));

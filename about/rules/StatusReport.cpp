@@ -44,8 +44,4 @@ StatusReportLines ReportLinesOf(const platform::StatusSnapshot& s, const NumberS
     return lines;
 }
 
-StatusReportLines ReportLinesOf(const platform::StatusSnapshot& snapshot) {
-    return ReportLinesOf(snapshot, UserNumberSeparators());
-}
-
 }  // namespace sorvane

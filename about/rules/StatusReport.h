@@ -22,6 +22,5 @@ struct StatusReportLines {
 
 [[nodiscard]] StatusReportLines ReportLinesOf(const platform::StatusSnapshot& snapshot,
                                               const NumberSeparators& separators);
-[[nodiscard]] StatusReportLines ReportLinesOf(const platform::StatusSnapshot& snapshot);
 
 }  // namespace sorvane
