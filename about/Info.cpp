@@ -21,18 +21,19 @@
 #include <QTimer>
 
 #include "about/DefaultErrorReport.h"
-#include "about/TaskbarEntry.h"
 #include "about/core/AboutTexts.h"
 #include "about/core/MakerConstants.h"
-#include "about/core/OsVersion.h"
-#include "about/core/Placement.h"
-#include "about/core/StatusReport.h"
 #include "about/core/VersionInfo.h"
+#include "about/rules/OsVersion.h"
+#include "about/rules/Placement.h"
+#include "about/rules/StatusReport.h"
 #include "platform/Application.h"
 #include "platform/FileProperties.h"
 #include "platform/ShellOpen.h"
 #include "platform/Shortcut.h"
 #include "platform/UserFolders.h"
+#include "platform/UserLocale.h"
+#include "platform/qt/TaskbarEntry.h"
 
 namespace sorvane {
 
@@ -250,7 +251,7 @@ void TInfoForm::FormCreate() {
 }
 
 void TInfoForm::UpdateStatus() {
-    StatusReportLines lines = ReportLinesOf(readSnapshot_());
+    StatusReportLines lines = ReportLinesOf(readSnapshot_(), platform::UserNumberSeparators());
     setAutoSizedText(LblPhys, fromUtf8(lines.phys));
     setAutoSizedText(LblPageFile, fromUtf8(lines.pageFile));
     setAutoSizedText(LblVirtual, fromUtf8(lines.virtualMemory));
@@ -302,7 +303,7 @@ void TInfoForm::showEvent(QShowEvent* event) {
 }
 
 void TInfoForm::FormShow() {
-    if (parentWidget() != nullptr) SetTaskbarEntryHidden(parentWidget()->window(), true);
+    if (parentWidget() != nullptr) platform::SetTaskbarEntryHidden(parentWidget()->window(), true);
     // The frame's size is known only once the window system has framed the
     // window: centre again on the outer size.
     centreOnWorkArea();
@@ -323,7 +324,7 @@ void TInfoForm::moveEvent(QMoveEvent* event) {
 // taskbar, and the owner has to take it when this window is gone.
 void TInfoForm::setVisible(bool visible) {
     if (!visible && isVisible() && parentWidget() != nullptr)
-        SetTaskbarEntryHidden(parentWidget()->window(), false);
+        platform::SetTaskbarEntryHidden(parentWidget()->window(), false);
     QDialog::setVisible(visible);
 }
 

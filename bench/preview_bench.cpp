@@ -35,7 +35,7 @@
 
 #include "display/PreviewPaintBox.h"
 #include "display/core/ComposePicture.h"
-#include "display/core/FitRule.h"
+#include "display/rules/FitRule.h"
 #include "ui/Main.h"
 
 namespace {
@@ -213,7 +213,8 @@ double stepPreview(const std::vector<std::string>& paths, QSize pane) {
 }
 
 QSize fittedSize(QSize picture, QSize pane) {
-    const sorvane::DrawRect fit = sorvane::fitToPane(picture, pane);
+    const sorvane::DrawRect fit =
+        sorvane::fitToPane({picture.width(), picture.height()}, {pane.width(), pane.height()});
     return {static_cast<int>(std::ceil(fit.width)), static_cast<int>(std::ceil(fit.height))};
 }
 

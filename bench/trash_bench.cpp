@@ -67,8 +67,8 @@ public:
 
 class Yes final : public sorvane::platform::MessagePrompt {
 public:
-    int TopMessageBox(const std::string&, const std::string&, unsigned) override {
-        return sorvane::platform::IDYES;
+    sorvane::platform::Answer Show(const sorvane::platform::Message&) override {
+        return sorvane::platform::Answer::Yes;
     }
 };
 

@@ -9,10 +9,6 @@ namespace sorvane {
 
 namespace {
 
-using platform::AttributeDirectory;
-using platform::AttributeHidden;
-using platform::AttributeSystem;
-using platform::AttributeVolumeLabel;
 using platform::DirectoryEntry;
 
 bool isDotEntry(const std::string& name) { return name == "." || name == ".."; }
@@ -22,7 +18,7 @@ bool isDotEntry(const std::string& name) { return name == "." || name == ".."; }
 bool holdsVisibleSubFolder(const Listing& listing, const std::string& folder) {
     bool found = false;
     listing.fileSystem().enumerate(folder, [&](const DirectoryEntry& entry) {
-        if ((entry.attributes & (AttributeHidden | AttributeSystem | AttributeVolumeLabel)) != 0) return true;
+        if (entry.attributes.hidden || entry.attributes.system) return true;
         if (isDotEntry(entry.name)) return true;
         found = listing.folderExists(folder + entry.name);
         return !found;
@@ -38,7 +34,7 @@ Listing::Listing(const platform::FileSystem& fileSystem, const platform::PathRul
 bool Listing::folderExists(const std::string& path) const {
     if (path.empty()) return false;
     const auto attributes = fileSystem_.attributes(path);
-    return attributes && (*attributes & AttributeDirectory) != 0;
+    return attributes && attributes->directory;
 }
 
 bool Listing::fileExists(const std::string& path) const {
@@ -46,7 +42,7 @@ bool Listing::fileExists(const std::string& path) const {
     const auto attributes = fileSystem_.attributes(path);
     // A system entry (FIFO, socket, device) is no file to open: reading one
     // can block for ever.
-    return attributes && (*attributes & (AttributeDirectory | AttributeSystem)) == 0;
+    return attributes && !attributes->directory && !attributes->system;
 }
 
 bool Listing::HasSubFolder(const std::string& path) const {
@@ -57,8 +53,7 @@ void Listing::ScanFolders(const std::string& folder, EntryList& entries) const {
     const std::string prefix = rules_.withTrailingDelimiter(folder);
     fileSystem_.enumerate(prefix, [&](const DirectoryEntry& entry) {
         // The attribute check costs nothing; the test by path comes after it.
-        if (isDotEntry(entry.name) || (entry.attributes & (AttributeHidden | AttributeSystem)) != 0)
-            return true;
+        if (isDotEntry(entry.name) || entry.attributes.hidden || entry.attributes.system) return true;
         const std::string path = prefix + entry.name;
         if (!folderExists(path)) return true;
         std::string entryPath = rules_.withTrailingDelimiter(path);
@@ -72,8 +67,7 @@ void Listing::ScanFolders(const std::string& folder, EntryList& entries) const {
 void Listing::ScanFiles(const std::string& folder, EntryList& entries) const {
     const std::string prefix = rules_.withTrailingDelimiter(folder);
     fileSystem_.enumerate(prefix, [&](const DirectoryEntry& entry) {
-        if (isDotEntry(entry.name) || (entry.attributes & (AttributeHidden | AttributeSystem)) != 0)
-            return true;
+        if (isDotEntry(entry.name) || entry.attributes.hidden || entry.attributes.system) return true;
         std::string path = prefix + entry.name;
         if (fileExists(path)) entries.add(std::move(path), 0);
         return true;

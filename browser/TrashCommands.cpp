@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "browser/Browser.h"
-#include "browser/NextRow.h"
 #include "browser/RowList.h"
+#include "browser/rules/NextRow.h"
 #include "platform/FileSystem.h"
 #include "platform/MessagePrompt.h"
 #include "platform/RecycleBin.h"

@@ -14,9 +14,15 @@ function(sorvane_add_tests)
   else()
     set(main_lib GTest::gtest_main)
   endif()
+  # The folder's own helpers, seen by its tests alone.
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${ARG_DIR}")
+  string(REPLACE "/" "_" helpers "sorvane_test_helpers_${folder}")
+  add_library(${helpers} INTERFACE)
+  sorvane_header_root(${helpers} INTERFACE ${folder})
   foreach(source IN LISTS test_sources)
     get_filename_component(name "${source}" NAME_WE)
     add_executable(${name} "${source}")
+    target_link_libraries(${name} PRIVATE ${helpers})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} sorvane_test_support ${main_lib}
                           GTest::gtest GTest::gmock sorvane_warnings)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

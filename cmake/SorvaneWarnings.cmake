@@ -9,14 +9,16 @@ if(SORVANE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# sorvane_library(<name> <glob>...): a static library of the sources that the
-# globs find, with the project root as include root.
+# sorvane_library(<name> <glob>... HEADERS <folder>...): a static library of
+# the sources that the globs find, whose headers are those directly in the
+# folders named (relative to the project root), seen by whoever links it.
 function(sorvane_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_UNPARSED_ARGUMENTS})
   if(NOT sources)
     set(sources "${PROJECT_SOURCE_DIR}/cmake/nothing_yet.cpp")
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  sorvane_header_root(${name} PUBLIC ${ARG_HEADERS})
   target_link_libraries(${name} PRIVATE sorvane_warnings)
 endfunction()

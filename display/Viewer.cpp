@@ -14,7 +14,7 @@
 
 #include "display/ViewerPaintBox.h"
 #include "display/core/RasterPicture.h"
-#include "display/core/RegularFile.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/qt/ExactCaption.h"
 
 namespace sorvane {
@@ -68,7 +68,7 @@ void TForm2::FormCreate() {
 
 void TForm2::ShowPicture(const std::string& path) {
     viewerPicture_ = path;
-    if (!regularFileExists(path)) {
+    if (!platform::regularFileExists(path)) {
         viewerPicture_.clear();
     } else if (RasterPicture picture = LoadRasterPicture(path); picture.isRaster()) {
         PaintBox->resize(picture.size());

@@ -7,20 +7,21 @@
 
 namespace sorvane::platform {
 
-// Attribute bits of a file-system entry, as the listing rules speak of them.
-// On Linux: Hidden = a name beginning with '.' or listed in the folder's
-// .hidden file; System = an entry that is neither a folder nor a regular
+// The attributes of a file-system entry that the listing rules ask about.
+// On Linux: hidden = a name beginning with '.' or listed in the folder's
+// .hidden file; system = an entry that is neither a folder nor a regular
 // file (FIFO, socket, device), which is never listed or opened.
-enum Attribute : std::uint32_t {
-    AttributeHidden = 0x2,
-    AttributeSystem = 0x4,
-    AttributeVolumeLabel = 0x8,
-    AttributeDirectory = 0x10,
+struct Attributes {
+    bool hidden = false;
+    bool system = false;
+    bool directory = false;
+
+    friend bool operator==(const Attributes&, const Attributes&) = default;
 };
 
 struct DirectoryEntry {
     std::string name;  // bytes as the file system holds them
-    std::uint32_t attributes = 0;
+    Attributes attributes;
 };
 
 // Which item a path holds at one moment: the same path holds the same item
@@ -49,7 +50,7 @@ public:
     // delimiter), following symbolic links; nullopt when there is none or
     // it cannot be queried. Queries by path see Hidden only by the name's
     // leading '.': the folder's .hidden file is read by `enumerate`.
-    [[nodiscard]] virtual std::optional<std::uint32_t> attributes(const std::string& path) const = 0;
+    [[nodiscard]] virtual std::optional<Attributes> attributes(const std::string& path) const = 0;
 
     // The identity of the entry at `path` itself (a final symbolic link is
     // not followed); nullopt when there is none or it cannot be queried.

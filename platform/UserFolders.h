@@ -5,13 +5,13 @@
 namespace sorvane::platform {
 
 // The user's folders that the program starts in, opens or writes shortcuts
-// into. The numbers are the Windows shell's folder ids, so an implementation
-// for that system can pass them straight on.
-enum class SpecialFolder : int {
-    Desktop = 0,   // the XDG desktop folder
-    Personal = 5,  // the XDG documents folder, where the program starts
-    Startup = 7,   // $XDG_CONFIG_HOME/autostart
-    SendTo = 9,    // $XDG_DATA_HOME/applications, where desktops offer "open with"
+// into. A system's implementation names its own folder for each (the
+// Windows shell's folder ids are its business alone).
+enum class SpecialFolder {
+    Desktop,   // the XDG desktop folder
+    Personal,  // the XDG documents folder, where the program starts
+    Startup,   // $XDG_CONFIG_HOME/autostart
+    SendTo,    // $XDG_DATA_HOME/applications, where desktops offer "open with"
 };
 
 // The folder's path as bytes, without a trailing delimiter. The documents

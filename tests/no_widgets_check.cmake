@@ -1,21 +1,35 @@
-# Fails when a core source (browser/, display/core/, about/core/) includes Qt
-# Widgets, or when browser/ includes any Qt header at all.
+# Holds the folders to what they may include:
+# - toolkit-free folders (browser/, platform/ but its qt/, about/core/ and
+#   the rules folders) include no Qt header at all;
+# - the rules folders (*/rules/) also include no platform header but the
+#   plain values of platform/types/, so that any front end can share them;
+# - display/core/ uses Qt Gui but never a widget header.
 set(failures "")
-file(GLOB_RECURSE browser_files "${ROOT}/browser/*.h" "${ROOT}/browser/*.cpp")
-foreach(f IN LISTS browser_files)
-  file(STRINGS "${f}" hits REGEX "#include[ \t]*<Q")
-  if(hits)
-    list(APPEND failures "${f}: ${hits}")
-  endif()
-endforeach()
-file(GLOB_RECURSE core_files "${ROOT}/display/core/*" "${ROOT}/about/core/*")
-foreach(f IN LISTS core_files)
-  file(STRINGS "${f}" hits REGEX "#include[ \t]*<(QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QLabel|QListView|QListWidget|QMessageBox)")
-  if(hits)
-    list(APPEND failures "${f}: ${hits}")
-  endif()
-endforeach()
+
+function(check_folders pattern description)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+    foreach(f IN LISTS files)
+      if(f MATCHES "^${ROOT}/platform/qt/")
+        continue()
+      endif()
+      file(STRINGS "${f}" hits REGEX "${pattern}")
+      if(hits)
+        list(APPEND failures "${f} (${description}): ${hits}")
+      endif()
+    endforeach()
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+set(rules_folders browser/rules display/rules about/rules)
+check_folders("#include[ \t]*<Q" "a Qt header in toolkit-free code" browser platform about/core ${rules_folders})
+check_folders("#include[ \t]*\"platform/([^t]|t[^y])" "a platform header in a rules folder" ${rules_folders})
+check_folders("#include[ \t]*<(QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QLabel|QListView|QListWidget|QMessageBox)"
+              "a widget header in the display core" display/core)
+
 if(failures)
-  message(FATAL_ERROR "widget headers in core code:\n${failures}")
+  string(REPLACE ";" "\n" failures "${failures}")
+  message(FATAL_ERROR "headers out of place:\n${failures}")
 endif()
-message(STATUS "core folders are free of widget headers")
+message(STATUS "toolkit-free folders include no Qt header, rules folders no platform service")

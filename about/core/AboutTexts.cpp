@@ -1,6 +1,6 @@
 #include "about/core/AboutTexts.h"
 
-#include <glib.h>
+#include "platform/FileNameText.h"
 
 namespace sorvane {
 
@@ -29,12 +29,8 @@ std::string ShortcutName(std::string_view executablePath) {
 // or '%' in it must not add fields to the message (an attachment, say) or
 // cut the link short.
 std::string MailLink(std::string_view address, std::string_view executableFileName) {
-    gchar* text = g_filename_display_name(std::string(executableFileName).c_str());
-    gchar* name = g_uri_escape_string(text, nullptr, FALSE);
-    std::string link = "MailTo:" + std::string(address) + "?subject=from [" + name + "] user";
-    g_free(name);
-    g_free(text);
-    return link;
+    const std::string name = platform::PercentEncoded(platform::FileNameDisplayText(executableFileName));
+    return "MailTo:" + std::string(address) + "?subject=from [" + name + "] user";
 }
 
 }  // namespace sorvane

@@ -1,11 +1,8 @@
 #include "display/core/BufferedFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace sorvane {
 
@@ -13,15 +10,11 @@ BufferedFile::BufferedFile() = default;
 
 BufferedFile::~BufferedFile() { close(); }
 
-bool BufferedFile::openDescriptor(int fd) {
+bool BufferedFile::openFile(platform::ReadOnlyFile file) {
     close();
-    struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0) {
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    fd_ = fd;
-    size_ = status.st_size;
+    if (!file.isOpen()) return false;
+    file_ = std::move(file);
+    size_ = static_cast<qint64>(file_.size());
     buffer_.resize(kBufferBytes);
     bufferStart_ = 0;
     bufferLength_ = 0;
@@ -30,13 +23,12 @@ bool BufferedFile::openDescriptor(int fd) {
 }
 
 bool BufferedFile::open(OpenMode mode) {
-    return fd_ >= 0 && !mode.testFlag(QIODevice::WriteOnly) && QIODevice::open(mode);
+    return file_.isOpen() && !mode.testFlag(QIODevice::WriteOnly) && QIODevice::open(mode);
 }
 
 void BufferedFile::close() {
     if (isOpen()) QIODevice::close();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    file_.close();
     size_ = 0;
     buffer_.clear();
     bufferLength_ = 0;
@@ -45,8 +37,8 @@ void BufferedFile::close() {
 qint64 BufferedFile::readAt(qint64 offset, char* into, qint64 length) {
     qint64 done = 0;
     while (done < length) {
-        const ssize_t got = ::pread(fd_, into + done, static_cast<size_t>(length - done), offset + done);
-        if (got < 0 && errno == EINTR) continue;
+        const std::int64_t got = file_.readAt(static_cast<std::uint64_t>(offset + done), into + done,
+                                              static_cast<std::size_t>(length - done));
         if (got < 0) return done > 0 ? done : -1;
         if (got == 0) {
             // Cut short since it was opened: this is its end now.

@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+#include "platform/ReadOnlyFile.h"
+
 namespace sorvane {
 
 // A picture file read through one buffer of kBufferBytes: the readers ask
@@ -19,9 +21,9 @@ public:
     BufferedFile(const BufferedFile&) = delete;
     BufferedFile& operator=(const BufferedFile&) = delete;
 
-    // Takes the open descriptor `fd`, which it closes when it is closed or
-    // destroyed, even when this fails.
-    bool openDescriptor(int fd);
+    // Takes the open file `file`, which it closes when it is closed or
+    // destroyed; false when the file is not open.
+    bool openFile(platform::ReadOnlyFile file);
     void close() override;
 
     [[nodiscard]] bool isSequential() const override { return false; }
@@ -32,12 +34,12 @@ protected:
     qint64 writeData(const char* data, qint64 maxSize) override;
 
 private:
-    // Only through openDescriptor, read only.
+    // Only through openFile, read only.
     bool open(OpenMode mode) override;
     // Up to `length` bytes at `offset`, fewer only at the end of the file.
     qint64 readAt(qint64 offset, char* into, qint64 length);
 
-    int fd_ = -1;
+    platform::ReadOnlyFile file_;
     qint64 size_ = 0;
     QByteArray buffer_;
     qint64 bufferStart_ = 0;

@@ -7,8 +7,8 @@
 #include <QRect>
 #include <QSizeF>
 
-#include "display/core/FitRule.h"
 #include "display/core/RasterPicture.h"
+#include "display/rules/FitRule.h"
 
 namespace sorvane {
 
@@ -55,7 +55,8 @@ void composeFitted(QImage& buffer, QSize pane, const std::string& path) {
     RasterPicture picture = LoadRasterPicture(path);
     if (!picture.isRaster()) return;
 
-    const DrawRect fit = fitToPane(picture.size(), pane);
+    const DrawRect fit =
+        fitToPane({picture.size().width(), picture.size().height()}, {pane.width(), pane.height()});
     if (fit.natural) {
         painter.drawImage(QPoint(0, 0), picture.decodeRegion(withinBuffer(buffer, picture.size())));
         return;

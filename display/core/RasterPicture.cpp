@@ -2,15 +2,13 @@
 
 #include <string_view>
 
-#include <unistd.h>
-
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QTransform>
 
 #include "display/core/BufferedFile.h"
 #include "display/core/JpegDecodeCost.h"
-#include "display/core/RegularFile.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace sorvane {
 
@@ -116,11 +114,8 @@ QImage RasterPicture::decodeRegion(QRect region) const {
 
 RasterPicture LoadRasterPicture(const std::string& path) {
     RasterPicture picture;
-    const int fd = openRegularFile(path);
-    if (fd < 0) return picture;
-
     auto open = std::make_unique<RasterPicture::OpenFile>();
-    if (!open->file.openDescriptor(fd)) return picture;
+    if (!open->file.openFile(platform::ReadOnlyFile::open(path))) return picture;
     // Some readers take the whole file into memory (WebP) or read it to its
     // end before the first frame (GIF): a huge file must not reach them.
     if (open->file.size() > kMaxPictureFileBytes) return picture;

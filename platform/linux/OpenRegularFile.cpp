@@ -1,4 +1,4 @@
-#include "platform/OpenRegularFile.h"
+#include "platform/linux/OpenRegularFile.h"
 
 #include <string>
 

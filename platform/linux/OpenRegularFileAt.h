@@ -4,7 +4,7 @@
 
 namespace sorvane::platform {
 
-// openRegularFileForReading (platform/OpenRegularFile.h) for `name` (or a
+// openRegularFileForReading (platform/linux/OpenRegularFile.h) for `name` (or a
 // relative path) inside the open folder `folderFd`.
 [[nodiscard]] int openRegularFileForReadingAt(int folderFd, const std::string& name);
 

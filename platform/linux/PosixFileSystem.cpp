@@ -26,15 +26,13 @@ constexpr std::size_t kHiddenListLimit = 1 << 20;
 // A path with a NUL byte in it would name another entry than it says.
 bool isUsablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
-std::uint32_t attributesOfMode(mode_t mode) {
-    if (S_ISDIR(mode)) return AttributeDirectory;
-    if (S_ISREG(mode)) return 0;
-    return AttributeSystem;  // FIFO, socket, device: never listed, never opened
+Attributes attributesOfMode(mode_t mode) {
+    if (S_ISDIR(mode)) return {.directory = true};
+    if (S_ISREG(mode)) return {};
+    return {.system = true};  // FIFO, socket, device: never listed, never opened
 }
 
-std::uint32_t hiddenByName(std::string_view name) {
-    return !name.empty() && name[0] == '.' ? std::uint32_t{AttributeHidden} : 0U;
-}
+bool hiddenByName(std::string_view name) { return !name.empty() && name[0] == '.'; }
 
 std::unordered_set<std::string> readHiddenList(int folderFd) {
     std::unordered_set<std::string> names;
@@ -53,11 +51,13 @@ struct DirCloser {
 
 }  // namespace
 
-std::optional<std::uint32_t> PosixFileSystem::attributes(const std::string& path) const {
+std::optional<Attributes> PosixFileSystem::attributes(const std::string& path) const {
     if (!isUsablePath(path)) return std::nullopt;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return attributesOfMode(st.st_mode) | hiddenByName(fileNameOf(path));
+    Attributes attributes = attributesOfMode(st.st_mode);
+    attributes.hidden = hiddenByName(fileNameOf(path));
+    return attributes;
 }
 
 std::optional<EntryIdentity> PosixFileSystem::identity(const std::string& path) const {
@@ -95,26 +95,27 @@ bool PosixFileSystem::enumerate(const std::string& folder,
         entry.name = item->d_name;
         switch (item->d_type) {
             case DT_DIR:
-                entry.attributes = AttributeDirectory;
+                entry.attributes = {.directory = true};
                 break;
             case DT_REG:
-                entry.attributes = 0;
+                entry.attributes = {};
                 break;
             case DT_LNK:
             case DT_UNKNOWN: {
                 // Links count as what they point to; a dangling one as a plain
                 // entry, which the test by path then leaves out.
                 struct stat st {};
-                entry.attributes =
-                    ::fstatat(folderFd, item->d_name, &st, 0) == 0 ? attributesOfMode(st.st_mode) : 0;
+                entry.attributes = ::fstatat(folderFd, item->d_name, &st, 0) == 0
+                                       ? attributesOfMode(st.st_mode)
+                                       : Attributes{};
                 break;
             }
             default:
-                entry.attributes = AttributeSystem;
+                entry.attributes = {.system = true};
                 break;
         }
-        if (hiddenByName(entry.name) != 0 || (!hiddenList.empty() && hiddenList.count(entry.name) != 0))
-            entry.attributes |= AttributeHidden;
+        if (hiddenByName(entry.name) || (!hiddenList.empty() && hiddenList.count(entry.name) != 0))
+            entry.attributes.hidden = true;
         if (!visit(entry)) break;
     }
     return true;

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/OpenRegularFile.h"
 #include "platform/linux/Descriptor.h"
+#include "platform/linux/OpenRegularFile.h"
 #include "platform/linux/OpenRegularFileAt.h"
 
 namespace sorvane::platform {

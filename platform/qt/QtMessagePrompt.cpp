@@ -16,10 +16,6 @@ namespace sorvane::platform {
 
 namespace {
 
-constexpr unsigned ButtonMask = 0xF;
-constexpr unsigned IconMask = 0xF0;
-constexpr unsigned MB_ICONWARNING = 0x30;
-
 // A message box that, when it asks a question, can only be closed by one of
 // its answers. QMessageBox on its own would take No for Escape and for the
 // close button.
@@ -52,33 +48,34 @@ private:
     bool answerRequired_ = false;
 };
 
-QMessageBox::Icon iconFor(unsigned flags) {
-    switch (flags & IconMask) {
-        case MB_ICONERROR:
+QMessageBox::Icon iconFor(Message::Icon icon) {
+    switch (icon) {
+        case Message::Icon::Error:
             return QMessageBox::Critical;
-        case MB_ICONQUESTION:
+        case Message::Icon::Question:
             return QMessageBox::Question;
-        case MB_ICONWARNING:
+        case Message::Icon::Warning:
             return QMessageBox::Warning;
-        case MB_ICONINFORMATION:
+        case Message::Icon::Information:
             return QMessageBox::Information;
-        default:
-            return QMessageBox::NoIcon;
+        case Message::Icon::None:
+            break;
     }
+    return QMessageBox::NoIcon;
 }
 
-int answerOf(QMessageBox::StandardButton button, bool yesNo) {
+Answer answerOf(QMessageBox::StandardButton button, bool yesNo) {
     switch (button) {
         case QMessageBox::Yes:
-            return IDYES;
+            return Answer::Yes;
         case QMessageBox::No:
-            return IDNO;
+            return Answer::No;
         case QMessageBox::Ok:
-            return IDOK;
+            return Answer::Ok;
         // Closed without an answer (the application quitting): a question
         // counts as declined.
         default:
-            return yesNo ? IDNO : IDOK;
+            return yesNo ? Answer::No : Answer::Ok;
     }
 }
 
@@ -104,8 +101,8 @@ QWidget* QtMessagePrompt::frontWindow() const {
     return lastActiveWindow_.data();
 }
 
-int QtMessagePrompt::TopMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    const bool yesNo = (flags & ButtonMask) == MB_YESNO;
+Answer QtMessagePrompt::Show(const Message& message) {
+    const bool yesNo = message.buttons == Message::Buttons::YesNo;
 
     QPointer<QWidget> window = frontWindow();
     if (window != nullptr && (!window->isVisible() || !window->isEnabled())) window = nullptr;
@@ -121,16 +118,17 @@ int QtMessagePrompt::TopMessageBox(const std::string& text, const std::string& c
     box.setAnswerRequired(yesNo);
     // Before the window flags: QMessageBox resets them when the modality is set.
     box.setWindowModality(Qt::ApplicationModal);
-    // MB_TOPMOST, always: above the always-on-top viewer too.
+    // Always on top: above the always-on-top viewer too.
     Qt::WindowFlags windowFlags =
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
     if (!yesNo) windowFlags |= Qt::WindowCloseButtonHint;
     box.setWindowFlags(windowFlags);
-    box.setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    box.setWindowTitle(
+        QString::fromUtf8(message.caption.data(), static_cast<qsizetype>(message.caption.size())));
     // A file name is shown as it stands, never read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    box.setIcon(iconFor(flags));
+    box.setText(QString::fromUtf8(message.text.data(), static_cast<qsizetype>(message.text.size())));
+    box.setIcon(iconFor(message.icon));
     if (yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
@@ -143,7 +141,7 @@ int QtMessagePrompt::TopMessageBox(const std::string& text, const std::string& c
         const BoxInFront inFront(box);
         box.exec();
     }
-    const int answer = answerOf(box.standardButton(box.clickedButton()), yesNo);
+    const Answer answer = answerOf(box.standardButton(box.clickedButton()), yesNo);
 
     // Give the focus back as a reactivation would, not as a focus move, so
     // that the control's focus cues do not change.

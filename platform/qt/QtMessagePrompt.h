@@ -25,7 +25,7 @@ public:
     QtMessagePrompt(const QtMessagePrompt&) = delete;
     QtMessagePrompt& operator=(const QtMessagePrompt&) = delete;
 
-    int TopMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    Answer Show(const Message& message) override;
 
 private:
     // The window to bring to the front: the active one, else the one that

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "about/Info.h"
-#include "about/core/Placement.h"
+#include "about/rules/Placement.h"
 #include "platform/SystemFigures.h"
 #include "tests/support/PrivateDisplay.h"
 

@@ -25,7 +25,7 @@
 
 #include "about/Info.h"
 #include "about/core/MakerConstants.h"
-#include "about/core/Placement.h"
+#include "about/rules/Placement.h"
 #include "platform/Application.h"
 #include "platform/SystemFigures.h"
 #include "tests/support/ChildTestRun.h"

@@ -261,7 +261,7 @@ class RemovingFileSystem final : public platform::FileSystem {
 public:
     RemovingFileSystem(std::string victimName, std::string victimPath)
         : victimName_(std::move(victimName)), victimPath_(std::move(victimPath)) {}
-    std::optional<std::uint32_t> attributes(const std::string& path) const override {
+    std::optional<platform::Attributes> attributes(const std::string& path) const override {
         return real().attributes(path);
     }
     std::optional<platform::EntryIdentity> identity(const std::string& path) const override {

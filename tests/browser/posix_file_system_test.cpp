@@ -12,9 +12,20 @@
 #include "tests/support/TempTree.h"
 
 namespace sorvane::platform {
+
+void PrintTo(const Attributes& a, std::ostream* out) {
+    *out << (a.hidden ? "hidden " : "") << (a.system ? "system " : "") << (a.directory ? "folder" : "file");
+}
+
 namespace {
 
-using Seen = std::vector<std::pair<std::string, std::uint32_t>>;
+const Attributes File{};
+const Attributes Hidden{.hidden = true};
+const Attributes System{.system = true};
+const Attributes Folder{.directory = true};
+const Attributes HiddenFolder{.hidden = true, .directory = true};
+
+using Seen = std::vector<std::pair<std::string, Attributes>>;
 
 class PosixFileSystemTest : public ::testing::Test {
 protected:
@@ -25,7 +36,7 @@ protected:
             return true;
         });
         if (result != nullptr) *result = ok;
-        std::sort(seen.begin(), seen.end());
+        std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return seen;
     }
 
@@ -44,17 +55,17 @@ TEST_F(PosixFileSystemTest, EnumerationGivesNamesAndAttributes) {
     tree.makeSymlink(tree.path("d/a.jpg"), "d/toFile");
     tree.makeSymlink(tree.path("nothing"), "d/dangling");
     bool ok = false;
-    EXPECT_EQ(enumerate(tree.path("d/"), &ok), (Seen{{".", AttributeDirectory | AttributeHidden},
-                                                     {"..", AttributeDirectory | AttributeHidden},
-                                                     {".dot", AttributeHidden},
-                                                     {".hidden", AttributeHidden},
-                                                     {"a.jpg", 0},
-                                                     {"dangling", 0},
-                                                     {"fifo", AttributeSystem},
-                                                     {"listed.jpg", AttributeHidden},
-                                                     {"sub", AttributeDirectory | AttributeHidden},
-                                                     {"toFile", 0},
-                                                     {"toSub", AttributeDirectory}}));
+    EXPECT_EQ(enumerate(tree.path("d/"), &ok), (Seen{{".", HiddenFolder},
+                                                     {"..", HiddenFolder},
+                                                     {".dot", Hidden},
+                                                     {".hidden", Hidden},
+                                                     {"a.jpg", File},
+                                                     {"dangling", File},
+                                                     {"fifo", System},
+                                                     {"listed.jpg", Hidden},
+                                                     {"sub", HiddenFolder},
+                                                     {"toFile", File},
+                                                     {"toSub", Folder}}));
     EXPECT_TRUE(ok);
 }
 
@@ -83,12 +94,12 @@ TEST_F(PosixFileSystemTest, QueriesByPathFollowLinks) {
     tree.makeFifo("fifo");
     tree.makeSymlink(tree.path("d"), "toD");
     tree.makeSymlink(tree.path("gone"), "dangling");
-    EXPECT_EQ(fileSystem.attributes(tree.path("d")), AttributeDirectory);
-    EXPECT_EQ(fileSystem.attributes(tree.path("d/")), AttributeDirectory);
-    EXPECT_EQ(fileSystem.attributes(tree.path("toD")), AttributeDirectory);
-    EXPECT_EQ(fileSystem.attributes(tree.path("f.jpg")), 0U);
-    EXPECT_EQ(fileSystem.attributes(tree.path(".dot.jpg")), AttributeHidden);
-    EXPECT_EQ(fileSystem.attributes(tree.path("fifo")), AttributeSystem);
+    EXPECT_EQ(fileSystem.attributes(tree.path("d")), Folder);
+    EXPECT_EQ(fileSystem.attributes(tree.path("d/")), Folder);
+    EXPECT_EQ(fileSystem.attributes(tree.path("toD")), Folder);
+    EXPECT_EQ(fileSystem.attributes(tree.path("f.jpg")), File);
+    EXPECT_EQ(fileSystem.attributes(tree.path(".dot.jpg")), Hidden);
+    EXPECT_EQ(fileSystem.attributes(tree.path("fifo")), System);
     EXPECT_EQ(fileSystem.attributes(tree.path("dangling")), std::nullopt);
     EXPECT_EQ(fileSystem.attributes(tree.path("missing")), std::nullopt);
     EXPECT_EQ(fileSystem.attributes(""), std::nullopt);
@@ -154,7 +165,7 @@ TEST_P(HiddenList, HidesTheListedEntries) {
     GetParam().makeList(tree);
     std::vector<std::string> hidden;
     nativeFileSystem().enumerate(tree.path("d/"), [&](const DirectoryEntry& entry) {
-        if (entry.name[0] != '.' && (entry.attributes & AttributeHidden) != 0) hidden.push_back(entry.name);
+        if (entry.name[0] != '.' && entry.attributes.hidden) hidden.push_back(entry.name);
         return true;
     });
     std::sort(hidden.begin(), hidden.end());

@@ -36,32 +36,35 @@ const std::string Failure = "をゴミ箱に移せませんでした。\n";
 const std::string ChangedSuffix = "は確認している間に変更されたので、ゴミ箱に移しませんでした。";
 const std::string Title = "Sorvane";
 
-struct Shown {
-    std::string text;
-    std::string caption;
-    unsigned flags;
-};
+// The three kinds of box the commands show: the confirmation, the failure
+// report and the refusal or notice.
+using Buttons = platform::Message::Buttons;
+using Icon = platform::Message::Icon;
+const std::pair QuestionBox{Buttons::YesNo, Icon::Question};
+const std::pair FailureBox{Buttons::Ok, Icon::Error};
+const std::pair NoticeBox{Buttons::Ok, Icon::Information};
+std::pair<Buttons, Icon> kindOf(const platform::Message& m) { return {m.buttons, m.icon}; }
 
-// Answers each box with the next scripted answer (OK boxes take IDOK) and
+// Answers each box with the next scripted answer (OK boxes take OK) and
 // remembers what it was asked to show. `whileAsking` runs while the next
 // question is open, before it is answered, as another program would.
 class ScriptedPrompt final : public platform::MessagePrompt {
 public:
-    int TopMessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-        shown.push_back({text, caption, flags});
-        if ((flags & 0xF) != platform::MB_YESNO) return platform::IDOK;
+    platform::Answer Show(const platform::Message& message) override {
+        shown.push_back(message);
+        if (message.buttons != platform::Message::Buttons::YesNo) return platform::Answer::Ok;
         if (whileAsking) std::exchange(whileAsking, {})();
         if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << text;
-            return platform::IDNO;
+            ADD_FAILURE() << "unexpected question: " << message.text;
+            return platform::Answer::No;
         }
-        const int answer = answers.front();
+        const platform::Answer answer = answers.front();
         answers.pop_front();
         return answer;
     }
 
-    std::deque<int> answers;
-    std::vector<Shown> shown;
+    std::deque<platform::Answer> answers;
+    std::vector<platform::Message> shown;
     std::function<void()> whileAsking;
 };
 
@@ -95,8 +98,7 @@ protected:
         ASSERT_EQ(prompt.shown.size(), 1U);
         EXPECT_EQ(prompt.shown[0].text, "\"" + name + "\"" + Confirmation);
         EXPECT_EQ(prompt.shown[0].caption, ConfirmationCaption);
-        EXPECT_EQ(prompt.shown[0].flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
-        EXPECT_EQ(prompt.shown[0].flags, 0x24U);
+        EXPECT_EQ(kindOf(prompt.shown[0]), QuestionBox);
     }
 
     [[nodiscard]] bool inTrash(const std::string& path) const { return home.itemsFrom(path).size() == 1; }
@@ -140,7 +142,7 @@ TEST_P(FileRowTest, MovesThePictureAndSelectsTheNeighbour) {
     ASSERT_EQ(browser.CurrentPicture(), moved);
     forgetHistory();
 
-    prompt.answers = {platform::IDYES};
+    prompt.answers = {platform::Answer::Yes};
     commands.MenuTrashFileClick();
 
     expectConfirmationOnly(c.names[static_cast<std::size_t>(c.selected)]);
@@ -176,7 +178,7 @@ TEST_F(TrashCommandsTest, PicturesGoOneAfterAnother) {
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(browser.CurrentPicture(), tree.path(std::string("docs/A/") + name));
-        prompt.answers = {platform::IDYES};
+        prompt.answers = {platform::Answer::Yes};
         commands.MenuTrashFileClick();
         EXPECT_TRUE(inTrash(tree.path(std::string("docs/A/") + name)));
     }
@@ -195,7 +197,7 @@ TEST_F(TrashCommandsTest, AwkwardNamesGoAndComeBackByteExact) {
         const std::string picture = browser.CurrentPicture();
         SCOPED_TRACE(picture);
         const std::string name = picture.substr(picture.rfind('/') + 1);
-        prompt.answers = {platform::IDYES};
+        prompt.answers = {platform::Answer::Yes};
         prompt.shown.clear();
         commands.MenuTrashFileClick();
         expectConfirmationOnly(name);
@@ -238,7 +240,7 @@ TEST_P(FolderRowTest, MovesTheFolderAndSelectsTheNeighbour) {
     const std::string pictureBefore = browser.CurrentPicture();
     forgetHistory();
 
-    prompt.answers = {platform::IDYES};
+    prompt.answers = {platform::Answer::Yes};
     commands.MenuTrashFolderClick();
 
     expectConfirmationOnly(movedName);
@@ -290,7 +292,7 @@ TEST_F(TrashCommandsTest, EmptyFileListOffersTheCurrentPictureByName) {
     ASSERT_EQ(browser.CurrentPicture(), picture);
     forgetHistory();
 
-    prompt.answers = {platform::IDYES};
+    prompt.answers = {platform::Answer::Yes};
     commands.MenuTrashFileClick();
 
     expectConfirmationOnly("x.jpg");
@@ -305,14 +307,14 @@ TEST_F(TrashCommandsTest, EmptyFileListOffersTheCurrentPictureByName) {
 TEST_F(TrashCommandsTest, FileGoneWithItsFolderFailsWithAMessage) {
     tree.writeFile("docs/A/x.jpg");
     start();
-    prompt.answers = {platform::IDYES};
+    prompt.answers = {platform::Answer::Yes};
     commands.MenuTrashFolderClick();
     ASSERT_EQ(folders.rowCount(), 0);
     const std::vector<std::string> fileRows = files.paths();
     prompt.shown.clear();
     forgetHistory();
 
-    prompt.answers = {platform::IDYES};
+    prompt.answers = {platform::Answer::Yes};
     commands.MenuTrashFileClick();
 
     ASSERT_EQ(prompt.shown.size(), 2U);
@@ -320,7 +322,7 @@ TEST_F(TrashCommandsTest, FileGoneWithItsFolderFailsWithAMessage) {
     EXPECT_TRUE(prompt.shown[1].text.starts_with("\"x.jpg\"" + Failure)) << prompt.shown[1].text;
     EXPECT_GT(prompt.shown[1].text.size(), ("\"x.jpg\"" + Failure).size());
     EXPECT_EQ(prompt.shown[1].caption, Title);
-    EXPECT_EQ(prompt.shown[1].flags, platform::MB_ICONERROR | platform::MB_OK);
+    EXPECT_EQ(kindOf(prompt.shown[1]), FailureBox);
     EXPECT_EQ(files.paths(), fileRows);
     EXPECT_EQ(files.selectedRow(), 0);
     EXPECT_TRUE(view.events.empty());
@@ -350,7 +352,7 @@ TEST_F(TrashCommandsTest, FolderWithVisibleSubfolderIsRefused) {
         ASSERT_EQ(prompt.shown.size(), 1U);
         EXPECT_EQ(prompt.shown[0].text, Refusal);
         EXPECT_EQ(prompt.shown[0].caption, Title);
-        EXPECT_EQ(prompt.shown[0].flags, platform::MB_ICONINFORMATION);
+        EXPECT_EQ(kindOf(prompt.shown[0]), NoticeBox);
         EXPECT_TRUE(std::filesystem::is_directory(folders.rowPath(row)));
         EXPECT_EQ(folders.paths(), folderRows);
         EXPECT_EQ(folders.selectedRow(), row);
@@ -394,7 +396,7 @@ TEST_P(ChangedWhileAskedTest, OnlyTheItemAskedAboutMoves) {
 
     std::string witness;
     prompt.whileAsking = [&] { witness = c.whileAsking(tree); };
-    prompt.answers = {platform::IDYES};
+    prompt.answers = {platform::Answer::Yes};
     if (c.folder)
         commands.MenuTrashFolderClick();
     else
@@ -412,7 +414,7 @@ TEST_P(ChangedWhileAskedTest, OnlyTheItemAskedAboutMoves) {
     EXPECT_EQ(prompt.shown[1].text,
               c.outcome == ChangeCase::Outcome::Changed ? "\"" + name + "\"" + ChangedSuffix : Refusal);
     EXPECT_EQ(prompt.shown[1].caption, Title);
-    EXPECT_EQ(prompt.shown[1].flags, platform::MB_ICONINFORMATION);
+    EXPECT_EQ(kindOf(prompt.shown[1]), NoticeBox);
     EXPECT_TRUE(home.itemsFrom(item).empty()) << "moved after all";
     if (!witness.empty()) {
         EXPECT_TRUE(test::pathExists(tree.path(witness))) << witness;
@@ -506,7 +508,7 @@ TEST_F(TrashCommandsTest, FolderWhoseOnlySubfoldersAreHiddenGoesWhole) {
     tree.makeFolder("docs/B");
     start();
 
-    prompt.answers = {platform::IDYES};
+    prompt.answers = {platform::Answer::Yes};
     commands.MenuTrashFolderClick();
 
     expectConfirmationOnly("A");
@@ -524,7 +526,7 @@ TEST_F(TrashCommandsTest, AnsweringNoChangesNothing) {
     start();
     forgetHistory();
 
-    prompt.answers = {platform::IDNO, platform::IDNO};
+    prompt.answers = {platform::Answer::No, platform::Answer::No};
     commands.MenuTrashFileClick();
     commands.MenuTrashFolderClick();
 
@@ -552,7 +554,7 @@ protected:
         const std::vector<std::string> rows = files.paths();
         forgetHistory();
 
-        prompt.answers = {platform::IDYES};
+        prompt.answers = {platform::Answer::Yes};
         commands.MenuTrashFileClick();
 
         EXPECT_EQ(test::readWholeFile(path), "keep");
@@ -566,7 +568,7 @@ protected:
         EXPECT_TRUE(prompt.shown[1].text.starts_with(expectedStart)) << prompt.shown[1].text;
         EXPECT_NE(prompt.shown[1].text.find(reasonPart), std::string::npos) << prompt.shown[1].text;
         EXPECT_EQ(prompt.shown[1].caption, Title);
-        EXPECT_EQ(prompt.shown[1].flags, platform::MB_ICONERROR | platform::MB_OK);
+        EXPECT_EQ(kindOf(prompt.shown[1]), FailureBox);
     }
 };
 
@@ -594,7 +596,7 @@ TEST_F(TrashCommandsTest, TrashPathOfNothingShowsNothing) {
 
 TEST_F(TrashCommandsTest, TrashPathTakesAFolderWithItsDelimiter) {
     tree.writeFile("docs/A/a.jpg");
-    prompt.answers = {platform::IDYES};
+    prompt.answers = {platform::Answer::Yes};
     EXPECT_TRUE(commands.TrashPath(tree.path("docs/A/")));
     expectConfirmationOnly("A");
     EXPECT_TRUE(inTrash(tree.path("docs/A")));

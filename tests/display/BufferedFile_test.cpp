@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ReadOnlyFile.h"
+#include "tests/display/OpenDescriptors.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane {
@@ -32,7 +34,7 @@ protected:
 
     std::unique_ptr<BufferedFile> opened() {
         auto file = std::make_unique<BufferedFile>();
-        EXPECT_TRUE(file->openDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)));
+        EXPECT_TRUE(file->openFile(platform::ReadOnlyFile::open(path)));
         return file;
     }
     QByteArray expected(qint64 at, qint64 length) const {
@@ -84,16 +86,17 @@ TEST_F(BufferedFileTest, ReadsNoFurtherThanTheFileWasOrIs) {
     EXPECT_EQ(cut->size(), 1000);
 }
 
-TEST_F(BufferedFileTest, ClosesItsDescriptor) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+TEST_F(BufferedFileTest, ClosesItsFile) {
+    const int before = test::openDescriptorCount();
     {
         BufferedFile file;
-        ASSERT_TRUE(file.openDescriptor(fd));
+        ASSERT_TRUE(file.openFile(platform::ReadOnlyFile::open(path)));
+        EXPECT_EQ(test::openDescriptorCount(), before + 1);
     }
-    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_EQ(test::openDescriptorCount(), before);
 
     BufferedFile refused;
-    EXPECT_FALSE(refused.openDescriptor(-1));
+    EXPECT_FALSE(refused.openFile(platform::ReadOnlyFile::open(tree.path("missing"))));
     EXPECT_FALSE(refused.isOpen());
     EXPECT_TRUE(refused.read(4).isEmpty());
 }

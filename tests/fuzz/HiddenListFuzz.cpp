@@ -81,7 +81,7 @@ bool fuzzHiddenList(const std::uint8_t* data, std::size_t size) {
         for (std::string_view name : kEntries) {
             if (entry.name != name) continue;
             ++listed;
-            const bool hidden = (entry.attributes & platform::AttributeHidden) != 0;
+            const bool hidden = entry.attributes.hidden;
             if (hidden != (name.front() == '.' || isLineOf(list, name))) held = false;
         }
         return true;

@@ -8,10 +8,10 @@
 #include <QSize>
 
 #include "display/core/ComposePicture.h"
-#include "display/core/FitRule.h"
 #include "display/core/JpegDecodeCost.h"
 #include "display/core/PictureFormat.h"
 #include "display/core/RasterPicture.h"
+#include "display/rules/FitRule.h"
 #include "tests/fuzz/FuzzHarness.h"
 #include "tests/fuzz/MemoryFile.h"
 
@@ -61,7 +61,7 @@ bool fuzzPicture(const std::uint8_t* data, std::size_t size) {
     if (whole.isEmpty()) return false;
     if (static_cast<long long>(whole.width()) * whole.height() > kMostPixelsDecoded) return true;
 
-    const DrawRect fit = fitToPane(whole, QSize(40, 30));
+    const DrawRect fit = fitToPane({whole.width(), whole.height()}, {40, 30});
     const QSize fitted(std::max(1, static_cast<int>(std::ceil(fit.width))),
                        std::max(1, static_cast<int>(std::ceil(fit.height))));
     bool held = scaledHasTheSizeAskedFor(picture, fitted) && scaledHasTheSizeAskedFor(picture, QSize(1, 1));

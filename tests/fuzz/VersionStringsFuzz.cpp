@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "about/core/VersionInfo.h"
+#include "platform/linux/ElfVersionStrings.h"
 #include "tests/fuzz/FuzzHarness.h"
 #include "tests/fuzz/MemoryFile.h"
 
@@ -21,7 +22,7 @@ bool fuzzVersionStrings(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     bool held = true;
     for (std::string_view key : VersionKeys) {
-        const std::string value = VersionValueOf(bytes, key);
+        const std::string value = platform::VersionValueOf(bytes, key);
         held = held && trimmed(value) && value.size() <= size;
     }
     const MemoryFile file(data, size);

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/OpenRegularFile.h"
+#include "platform/linux/OpenRegularFile.h"
 #include "platform/linux/OpenRegularFileAt.h"
 #include "platform/linux/SmallFile.h"
 #include "tests/platform/OpenFolderFixture.h"

@@ -112,7 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"failure", "\"<b>x</b>.jpg\"をゴミ箱に移せませんでした。\nreason", MB_ICONERROR | MB_OK,
                  QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, IDOK},
         LookCase{"bytes_not_utf8", "caf\xe9.jpg", MB_OK | MB_ICONINFORMATION, QMessageBox::Information,
-                 QMessageBox::Ok, QMessageBox::Ok, IDOK}),
+                 QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        LookCase{"warning", "w", MB_ICONWARNING, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
+                 IDOK},
+        // Flags the program never passes: no icon, and an OK box for any
+        // button set but Yes/No.
+        LookCase{"unknown_icon", "u", 0x50, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        LookCase{"ok_cancel", "c", 0x1 | MB_ICONQUESTION, QMessageBox::Question, QMessageBox::Ok,
+                 QMessageBox::Ok, IDOK}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 // What the user does to an open box, and whether it is still open after

@@ -1,6 +1,5 @@
-#include "about/core/NumberFormat.h"
+#include "about/rules/NumberFormat.h"
 
-#include <clocale>
 #include <cstdio>
 
 namespace sorvane {
@@ -40,18 +39,6 @@ std::string grouped(std::uint64_t number, const std::string& separator) {
 
 }  // namespace
 
-NumberSeparators UserNumberSeparators() {
-    NumberSeparators separators;
-    const std::lconv* conventions = std::localeconv();
-    if (conventions != nullptr) {
-        if (conventions->thousands_sep != nullptr && conventions->thousands_sep[0] != '\0')
-            separators.thousands = conventions->thousands_sep;
-        if (conventions->decimal_point != nullptr && conventions->decimal_point[0] != '\0')
-            separators.decimal = conventions->decimal_point;
-    }
-    return separators;
-}
-
 std::string FormatBytes(std::uint8_t kind, std::int64_t value, const NumberSeparators& separators) {
     std::uint64_t size = magnitude(value);
     // The shown number in units of its last digit.
@@ -79,10 +66,6 @@ std::string FormatBytes(std::uint8_t kind, std::int64_t value, const NumberSepar
         default:
             return text + " MB";
     }
-}
-
-std::string FormatBytes(std::uint8_t kind, std::int64_t value) {
-    return FormatBytes(kind, value, UserNumberSeparators());
 }
 
 std::string FormatSeconds(std::int64_t seconds) {

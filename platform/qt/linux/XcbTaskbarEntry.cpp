@@ -1,4 +1,4 @@
-#include "about/TaskbarEntry.h"
+#include "platform/qt/linux/XcbTaskbarEntry.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +9,9 @@
 
 #include <xcb/xcb.h>
 
-namespace sorvane {
+#include "platform/qt/TaskbarEntry.h"
+
+namespace sorvane::platform {
 
 namespace {
 
@@ -49,6 +51,7 @@ void RequestSkipTaskbar(xcb_connection_t* connection, std::uint32_t window, bool
     xcb_flush(connection);
 }
 
+// X11 window managers take the request through _NET_WM_STATE_SKIP_TASKBAR.
 void SetTaskbarEntryHidden(QWidget* window, bool hidden) {
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr || window == nullptr || !window->isVisible()) return;
@@ -57,4 +60,4 @@ void SetTaskbarEntryHidden(QWidget* window, bool hidden) {
     RequestSkipTaskbar(x11->connection(), static_cast<std::uint32_t>(window->winId()), hidden);
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::platform

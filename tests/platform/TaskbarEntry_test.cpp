@@ -9,10 +9,11 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include "about/TaskbarEntry.h"
+#include "platform/qt/TaskbarEntry.h"
+#include "platform/qt/linux/XcbTaskbarEntry.h"
 #include "tests/support/PrivateDisplay.h"
 
-namespace sorvane {
+namespace sorvane::platform {
 namespace {
 
 xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
@@ -97,4 +98,4 @@ TEST(TaskbarEntryElsewhere, IsLeftAloneWithoutX11) {
 }
 
 }  // namespace
-}  // namespace sorvane
+}  // namespace sorvane::platform

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "browser/NextRow.h"
+#include "browser/rules/NextRow.h"
 
 namespace sorvane {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "about/core/OsVersion.h"
+#include "about/rules/OsVersion.h"
 
 namespace sorvane {
 namespace {

@@ -1,8 +1,13 @@
 #pragma once
 
-#include <QSize>
-
 namespace sorvane {
+
+// A size in pixels; a toolkit's own size converts to it at the toolkit's
+// edge.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
 
 // Where a picture goes in a pane, its top-left corner always at (0, 0).
 // `natural` means drawn pixel for pixel at its own size; otherwise the whole
@@ -22,6 +27,6 @@ struct DrawRect {
 // smaller ratio, the limiting side filling the pane exactly. Equal ratios
 // count as width-limited, and a ratio of exactly 1.0 takes the scaled form.
 // `picture` must not be empty.
-[[nodiscard]] DrawRect fitToPane(QSize picture, QSize pane);
+[[nodiscard]] DrawRect fitToPane(PixelSize picture, PixelSize pane);
 
 }  // namespace sorvane

@@ -3,18 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/types/NumberSeparators.h"
+
 namespace sorvane {
 
-// The digit-group and decimal separators of a locale, each one character
-// (possibly several bytes in UTF-8).
-struct NumberSeparators {
-    std::string thousands = ",";
-    std::string decimal = ".";
-};
-
-// The separators of the C library's current numeric locale, ',' and '.'
-// where it gives none.
-[[nodiscard]] NumberSeparators UserNumberSeparators();
+// The separators come from the caller (platform::UserNumberSeparators for
+// the user's own).
+using platform::NumberSeparators;
 
 // A byte count or plain number as the report shows it: kind 0 "#,##0",
 // 1 "#,##0 B", 2 value/1024 "#,##0 KB", 3 and above value/1024/1024
@@ -22,7 +17,6 @@ struct NumberSeparators {
 // Exact in integers over the whole 64-bit range.
 [[nodiscard]] std::string FormatBytes(std::uint8_t kind, std::int64_t value,
                                       const NumberSeparators& separators);
-[[nodiscard]] std::string FormatBytes(std::uint8_t kind, std::int64_t value);
 
 // "h:mm:ss", hours neither limited to 24 nor padded (90061 gives 25:01:01).
 [[nodiscard]] std::string FormatSeconds(std::int64_t seconds);

@@ -1,4 +1,4 @@
-#include "about/core/OsVersion.h"
+#include "about/rules/OsVersion.h"
 
 #include <algorithm>
 #include <cctype>

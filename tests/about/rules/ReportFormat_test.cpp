@@ -1,4 +1,3 @@
-#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -6,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "about/core/NumberFormat.h"
-#include "about/core/StatusReport.h"
+#include "about/rules/NumberFormat.h"
+#include "about/rules/StatusReport.h"
 
 namespace sorvane {
 namespace {
@@ -63,16 +62,6 @@ TEST(FormatBytesSeparators, UsesTheLocalesSeparatorsWhateverTheirLength) {
     EXPECT_EQ(FormatBytes(2, 1234567890, german), "1.205.633 KB");
     NumberSeparators narrowSpace{"\u202f", ","};
     EXPECT_EQ(FormatBytes(0, 1234567, narrowSpace), "1\u202f234\u202f567");
-}
-
-TEST(FormatBytesSeparators, FallsBackToCommaAndPointWhereTheLocaleGivesNone) {
-    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
-    NumberSeparators separators = UserNumberSeparators();
-    EXPECT_EQ(separators.thousands, ",");  // the C locale has no group separator
-    EXPECT_EQ(separators.decimal, ".");
-    EXPECT_EQ(FormatBytes(3, 1048576LL * 1234, UserNumberSeparators()), "1,234.00 MB");
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 struct SecondsCase {

@@ -1,4 +1,4 @@
-#include "about/core/StatusReport.h"
+#include "about/rules/StatusReport.h"
 
 #include <cstdint>
 #include <limits>
@@ -42,10 +42,6 @@ StatusReportLines ReportLinesOf(const platform::StatusSnapshot& s, const NumberS
                         "; User:" + FormatSeconds(wholeSeconds(s.userTime)) +
                         "; Process:" + FormatSeconds(ageInSeconds(s.creationTime, s.now));
     return lines;
-}
-
-StatusReportLines ReportLinesOf(const platform::StatusSnapshot& snapshot) {
-    return ReportLinesOf(snapshot, UserNumberSeparators());
 }
 
 }  // namespace sorvane

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "about/core/NumberFormat.h"
-#include "platform/SystemFigures.h"
+#include "about/rules/NumberFormat.h"
+#include "platform/types/StatusSnapshot.h"
 
 namespace sorvane {
 
@@ -22,6 +22,5 @@ struct StatusReportLines {
 
 [[nodiscard]] StatusReportLines ReportLinesOf(const platform::StatusSnapshot& snapshot,
                                               const NumberSeparators& separators);
-[[nodiscard]] StatusReportLines ReportLinesOf(const platform::StatusSnapshot& snapshot);
 
 }  // namespace sorvane

@@ -1,4 +1,4 @@
-#include "about/core/Placement.h"
+#include "about/rules/Placement.h"
 
 #include <algorithm>
 #include <climits>

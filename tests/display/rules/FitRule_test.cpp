@@ -1,6 +1,7 @@
-#include "display/core/FitRule.h"
+#include "display/rules/FitRule.h"
 
 #include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ namespace {
 
 struct FitCase {
     const char* name;
-    QSize picture;
-    QSize pane;
+    PixelSize picture;
+    PixelSize pane;
     DrawRect expected;
 };
 
@@ -28,7 +29,7 @@ TEST_P(FitRuleTest, DrawsWhereTheTableSays) {
     EXPECT_EQ(fitToPane(c.picture, c.pane), c.expected);
 }
 
-const QSize pane(372, 415);
+const PixelSize pane{372, 415};
 
 INSTANTIATE_TEST_SUITE_P(
     Pane372x415, FitRuleTest,
@@ -56,11 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // The product is rounded to a float, not to whole pixels.
                     FitCase{"FractionKept",
                             {1000, 999},
-                            QSize(100, 100),
+                            PixelSize{100, 100},
                             {false, 0, 0, 100.0F, static_cast<float>(999 * (100.0 / 1000))}},
                     FitCase{"ThirdKeptAsFloat",
                             {300, 100},
-                            QSize(100, 100),
+                            PixelSize{100, 100},
                             {false, 0, 0, 100.0F, static_cast<float>(100 * (100.0 / 300))}}),
     [](const testing::TestParamInfo<FitCase>& param) { return std::string(param.param.name); });
 
