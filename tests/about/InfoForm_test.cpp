@@ -60,7 +60,9 @@ protected:
 TEST_F(InfoFormTest, ShowsTheCaptionAndTheVersionTexts) {
     auto form = openForm();
     EXPECT_EQ(form->objectName(), "InfoForm");
-    EXPECT_EQ(form->windowTitle().toStdString(), platform::ApplicationTitle() + " Ver.0.8.3.10 - InfoForm");
+    // This test program is InfoForm_test: its title is the name with all but
+    // the first letter in lower case.
+    EXPECT_EQ(form->windowTitle(), "Infoform_test Ver.0.8.3.10 - InfoForm");
     EXPECT_EQ(text(form->LblExeName), "InfoForm_test");
     EXPECT_EQ(text(form->LblExeVersion), "Ver.0.8.3.10");
     EXPECT_EQ(text(form->LblFileDescription), QString::fromUtf8("写真を次々と捨てられる画像ビューア"));
@@ -400,7 +402,7 @@ TEST_F(InfoFormTest, ReportsAShortcutThatCannotBeWrittenAndStaysOpen) {
     QTest::mouseClick(form->LblLaunchOnStartup, Qt::LeftButton);
     ASSERT_TRUE(watch.seen);
     EXPECT_EQ(watch.icon, QMessageBox::Critical);
-    EXPECT_EQ(watch.title.toStdString(), platform::ApplicationTitle());
+    EXPECT_EQ(watch.title, "Infoform_test");
     EXPECT_TRUE(watch.text.contains("not-a-folder")) << watch.text.toStdString();
     EXPECT_TRUE(form->isVisible());
 }

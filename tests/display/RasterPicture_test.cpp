@@ -66,7 +66,8 @@ TEST_P(RasterFormats, RecognisedByContentWithSizeAndType) {
 }
 
 // Cut short or overwritten anywhere, a file gives nothing or what decoded
-// at the size asked for, and never crashes or hangs.
+// at the size asked for, and never crashes or hangs. Files whose header
+// survives are taken as pictures, so the decoder itself meets the damage.
 TEST_P(RasterFormats, DamagedFileGivesNothingOrWhatDecoded) {
     const FormatCase& c = GetParam();
     const std::string bytes = std::string(c.writerFormat) == "gif"
@@ -81,16 +82,19 @@ TEST_P(RasterFormats, DamagedFileGivesNothingOrWhatDecoded) {
         for (std::size_t i = at; i < std::min(at + 8, overwritten.size()); ++i) overwritten[i] = '\xA5';
         damaged.push_back(overwritten);
     }
+    int decoded = 0;
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
         const RasterPicture picture =
             LoadRasterPicture(tree.writeFile("damaged" + std::to_string(i), damaged[i]));
         if (!picture.isRaster()) continue;
+        ++decoded;
         const QImage image = picture.decodeScaled(QSize(32, 24));
         EXPECT_TRUE(image.isNull() || image.size() == QSize(32, 24));
         const QImage region = picture.decodeRegion(QRect(0, 0, 20, 20));
         EXPECT_TRUE(region.isNull() || region.size() == QSize(20, 20));
     }
+    EXPECT_GT(decoded, 0) << "every damaged file was refused before it reached the decoder";
 }
 
 INSTANTIATE_TEST_SUITE_P(
