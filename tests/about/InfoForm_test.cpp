@@ -29,6 +29,7 @@
 #include "platform/Application.h"
 #include "platform/SystemFigures.h"
 #include "tests/support/ChildTestRun.h"
+#include "tests/support/PrivateHome.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane {
@@ -420,9 +421,9 @@ TEST_F(InfoFormTest, WritesTheSendToShortcutNamedAfterTheExecutable) {
               std::string::npos);
 }
 
-// The desktop's handler for folders: a script that notes each folder it is
-// asked to open, one a line. GIO reads where the handlers are once, so they
-// are named before anything asks it.
+// The desktop's handler for folders: a program that notes each folder it
+// is asked to open, one a line. GIO reads where the handlers are once, so
+// they are named before anything asks it.
 class FolderOpener {
 public:
     static const FolderOpener& instance() {
@@ -432,30 +433,14 @@ public:
 
     [[nodiscard]] bool opened(const std::string& folder) const {
         return QTest::qWaitFor(
-            [&] {
-                return test::readWholeFile(tree_.path("opened")).find(folder + "\n") != std::string::npos;
-            },
-            10000);
+            [&] { return recording_.arguments().find(folder + "\n") != std::string::npos; }, 10000);
     }
 
 private:
-    FolderOpener() {
-        const std::string script = tree_.writeFile(
-            "opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + tree_.path("opened") + "\"\n");
-        ::chmod(script.c_str(), 0755);
-        tree_.writeFile("share/applications/folder-opener.desktop",
-                        "[Desktop Entry]\nType=Application\nName=Folder opener\nExec=\"" + script +
-                            "\" %f\nMimeType=inode/directory;\n");
-        tree_.writeFile("share/applications/mimeapps.list",
-                        "[Default Applications]\ninode/directory=folder-opener.desktop\n");
-        ::setenv("XDG_DATA_DIRS", tree_.path("share").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", tree_.makeFolder("data").c_str(), 1);
-    }
-
-    test::TempTree tree_;
+    test::RecordingApplication recording_ =
+        test::PrivateHome::forProcess().addRecordingApplication("folder-opener", {"inode/directory"});
 };
 const bool folderOpenerIsSet = (FolderOpener::instance(), true);
-
 // A click on "(Open)" on a home that may lack the folder or its parents.
 struct OpenFolderCase {
     const char* name;

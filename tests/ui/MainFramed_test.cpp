@@ -19,6 +19,7 @@
 
 #include "about/Info.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/PrivateHome.h"
 #include "ui/Main.h"
 
 // The main window on a real X server under openbox, where the window
@@ -134,17 +135,16 @@ protected:
     void SetUp() override {
         SORVANE_ONLY_AS_CLIENT_OF_PRIVATE_DISPLAY();
         // The start folder: one folder of three pictures.
-        documents_ = home_.makeFolder("Documents");
-        ::setenv("HOME", home_.root().c_str(), 1);
+        documents_ = home_.tree().makeFolder("home/Documents");
         for (const char* name : {"a.png", "b.png", "c.png"}) {
             QImage picture(40, 30, QImage::Format_RGB32);
             picture.fill(Qt::darkGreen);
-            ASSERT_TRUE(
-                picture.save(QString::fromStdString(home_.makeFolder("Documents/Kyoto") + "/" + name)));
+            ASSERT_TRUE(picture.save(
+                QString::fromStdString(home_.tree().makeFolder("home/Documents/Kyoto") + "/" + name)));
         }
     }
 
-    test::TempTree home_;
+    test::PrivateHome home_;
     std::string documents_;
 };
 
