@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,6 +28,7 @@
 #include "platform/Application.h"
 #include "platform/SystemFigures.h"
 #include "tests/support/ChildTestRun.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/PrivateHome.h"
 #include "tests/support/TempTree.h"
 
@@ -351,17 +351,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
 class MessageBoxWatch {
 public:
     MessageBoxWatch() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-                icon = box->icon();
+        test::whenModalOpens<QMessageBox>(
+            [this](QMessageBox& box) {
+                title = box.windowTitle();
+                text = box.text();
+                icon = box.icon();
                 seen = true;
-                box->done(0);
-            }
-        });
-        timer_.start();
+                box.done(0);
+            },
+            &context_);
     }
     QString title;
     QString text;
@@ -369,7 +367,7 @@ public:
     bool seen = false;
 
 private:
-    QTimer timer_;
+    QObject context_;  // ends the watch with the object
 };
 
 class ScopedEnvironment {
@@ -514,11 +512,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShowAboutBox, OpensAModalWindowAndDestroysItWhenItCloses) {
     bool wasModal = false;
-    QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    test::whenModalOpens<TInfoForm>([&](TInfoForm& form) {
         wasModal = true;
-        QTest::keyClick(form, Qt::Key_Shift);
+        QTest::keyClick(&form, Qt::Key_Shift);
     });
     ShowAboutBox();
     EXPECT_TRUE(wasModal);

@@ -5,10 +5,8 @@
 #include <string>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -18,6 +16,7 @@
 #include <QMenuBar>
 
 #include "about/Info.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/PrivateHome.h"
 #include "ui/Main.h"
@@ -162,30 +161,24 @@ TEST_P(AboutWindowClosingClient, GivesTheKeysBackToTheListThatHadTheFocus) {
 
     // Closes the about window once the window manager has made it active;
     // a window that never gets there is closed all the same after a while.
-    bool closed = false;
     bool wasActive = false;
     bool mainSkippedTaskbar = false;
-    QTimer closer;
-    QElapsedTimer waiting;
-    waiting.start();
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* about = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
-        if (closed || about == nullptr) return;
-        wasActive = QApplication::activeWindow() == about &&
-                    display.activeWindow() == static_cast<std::uint32_t>(about->winId());
-        if (!wasActive && waiting.elapsed() < 10000) return;
-        closed = true;
+    test::whenModalOpens<TInfoForm>([&](TInfoForm& about) {
+        wasActive = QTest::qWaitFor(
+            [&] {
+                return QApplication::activeWindow() == &about &&
+                       display.activeWindow() == static_cast<std::uint32_t>(about.winId());
+            },
+            10000);
         mainSkippedTaskbar = display.skipsTaskbar(static_cast<std::uint32_t>(form.winId()));
         if (!wasActive)
-            about->reject();
+            about.reject();
         else if (GetParam() == Closing::ByAKey)
             display.press(KeysymShift);
         else
-            display.closeByWindowManager(static_cast<std::uint32_t>(about->winId()));
+            display.closeByWindowManager(static_cast<std::uint32_t>(about.winId()));
     });
-    closer.start(20);
     form.MenuVersion->trigger();  // returns when the about window has closed
-    closer.stop();
     ASSERT_TRUE(wasActive) << "the about window never became active";
     EXPECT_TRUE(mainSkippedTaskbar) << "the main window keeps no taskbar entry of its own meanwhile";
 
@@ -220,14 +213,13 @@ TEST_F(OpenMenuClient, TakesTheCommandKeys) {
     const QString folder = form.windowTitle();
     ASSERT_EQ(folder.toStdString(), documents_ + "/Kyoto/");
     int asked = 0;
-    QTimer answerer;  // a Delete that acted would ask; No keeps everything
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
+    QObject answering;  // a Delete that acted would ask; closing keeps everything
+    test::whenModalOpens<QWidget>(
+        [&](QWidget& box) {
             ++asked;
-            box->close();
-        }
-    });
-    answerer.start(20);
+            box.close();
+        },
+        &answering, test::Watch::EveryTime);
 
     for (QMenu* menu : {form.MenuFolder, form.File1}) {
         SCOPED_TRACE(menu->title().toStdString());

@@ -546,18 +546,11 @@ TEST_F(MainWindowTest, VersionOpensTheAboutWindowWhichHoldsBackTheShortcuts) {
     startShown();
     QSignalSpy fullView(form->MenuFullView, &QAction::triggered);
     bool opened = false;
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
-        auto* about = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
-        if (about == nullptr || !about->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
+    test::whenModalOpens<TInfoForm>([&](TInfoForm& about) {
         opened = true;
         QTest::keyClick(form->ListFolder, Qt::Key_Space);
-        about->reject();
+        about.reject();
     });
-    poll->start();
     form->MenuVersion->trigger();
     EXPECT_TRUE(opened);
     EXPECT_EQ(fullView.count(), 0) << "no shortcut acts while the about window is open";
