@@ -16,6 +16,7 @@
 
 #include "tests/display/OpenDescriptors.h"
 #include "tests/display/TestPictures.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/WaitingFifoWriter.h"
 
@@ -32,8 +33,8 @@ QImage halves(int width, int height) {
     return image;
 }
 
-bool reddish(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
-bool bluish(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
+using test::bluish;
+using test::reddish;
 
 // Each format that is shown, recognised by content under a misleading name.
 struct FormatCase {
@@ -130,11 +131,7 @@ TEST_P(SixteenBitPictures, ScaledDownKeepColourAndAlpha) {
     ASSERT_TRUE(picture.isRaster());
     const QImage scaled = picture.decodeScaled(QSize(90, 60));
     ASSERT_EQ(scaled.size(), QSize(90, 60));
-    const QColor got = scaled.pixelColor(45, 30);
-    EXPECT_NEAR(got.alpha(), c.colour.alpha(), 2);
-    EXPECT_NEAR(got.red(), c.colour.red(), 3);
-    EXPECT_NEAR(got.green(), c.colour.green(), 3);
-    EXPECT_NEAR(got.blue(), c.colour.blue(), 3);
+    EXPECT_TRUE(test::colourNear(scaled.pixelColor(45, 30), c.colour, 3));
 
     QImage overWhite(90, 60, QImage::Format_RGB32);
     overWhite.fill(Qt::white);
