@@ -2,7 +2,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "tests/support/ChildTestRun.h"
 #include "tests/support/ModalWindow.h"
 #include "tests/support/PrivateHome.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane {
@@ -370,28 +370,7 @@ private:
     QObject context_;  // ends the watch with the object
 };
 
-class ScopedEnvironment {
-public:
-    // A null value unsets the variable.
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ScopedEnvironment(const char* name, const std::string& value) : ScopedEnvironment(name, value.c_str()) {}
-    ~ScopedEnvironment() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnvironment;
 
 TEST_F(InfoFormTest, ReportsAShortcutThatCannotBeWrittenAndStaysOpen) {
     test::TempTree tree;

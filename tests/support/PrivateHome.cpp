@@ -1,7 +1,6 @@
 #include "tests/support/PrivateHome.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include <sys/stat.h>
 
@@ -24,24 +23,13 @@ PrivateHome::PrivateHome() {
     set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + tree_.path("no-session-bus"));
 }
 
-PrivateHome::~PrivateHome() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-        if (it->second)
-            ::setenv(it->first, it->second->c_str(), 1);
-        else
-            ::unsetenv(it->first);
-    }
-}
-
 PrivateHome& PrivateHome::forProcess() {
     static PrivateHome home;
     return home;
 }
 
 void PrivateHome::set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-    ::setenv(name, value.c_str(), 1);
+    variables_.push_back(std::make_unique<ScopedEnvironment>(name, value));
 }
 
 RecordingApplication PrivateHome::addRecordingApplication(std::string_view name,

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane::test {
@@ -42,7 +43,7 @@ private:
 class PrivateHome {
 public:
     PrivateHome();
-    ~PrivateHome();
+    ~PrivateHome() = default;
     PrivateHome(const PrivateHome&) = delete;
     PrivateHome& operator=(const PrivateHome&) = delete;
 
@@ -67,7 +68,7 @@ private:
     void set(const char* name, const std::string& value);
 
     TempTree tree_;
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+    std::vector<std::unique_ptr<ScopedEnvironment>> variables_;
     std::string defaults_;  // the [Default Applications] lines so far
 };
 
