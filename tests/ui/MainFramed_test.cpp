@@ -229,7 +229,9 @@ TEST_F(OpenMenuClient, TakesTheCommandKeys) {
         display.press(KeysymDelete);
         display.press(KeysymEscape);  // comes after the others: the menu closes once they are handled
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
-        QTest::qWait(100);
+        // What the keys before the Escape left queued runs now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_EQ(form.windowTitle().toStdString(), folder.toStdString());
         EXPECT_EQ(asked, 0);
     }
