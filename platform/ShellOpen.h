@@ -8,8 +8,9 @@ namespace sorvane::platform {
 // default handler for it. A folder or file path (bytes) starts the handler
 // in the path's own part up to its last '/' (a folder given with its
 // trailing '/' is that folder itself), unless its desktop entry names a
-// folder of its own; an address starts it where the program is. Never
-// starts a shell; every error is swallowed.
+// folder of its own; a relative path is taken from the current folder. An
+// address starts it where the program is. Never starts a shell; every error
+// is swallowed.
 void ShellOpen(const std::string& target);
 
 // Opens the file at `path` (bytes) with the desktop's default application

@@ -48,8 +48,12 @@ bool namesItsOwnFolder(GDesktopAppInfo* app) {
 }
 
 // Starts `app` on the file at `path` (bytes), in the folder that holds it.
+// A relative path is taken from the current folder, as the started program
+// is.
 void launchInItsFolder(GAppInfo* app, const std::string& path) {
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    GFile* file = g_file_new_for_path(path.c_str());
+    gchar* uri = g_file_get_uri(file);
+    g_object_unref(file);
     if (uri == nullptr) return;
     GList uris{uri, nullptr, nullptr};
     const std::string folder = folderOf(path);

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "platform/linux/PathParts.h"
+#include "platform/PathRules.h"
 
 namespace sorvane::platform {
 
@@ -17,7 +17,9 @@ std::string ExecutablePath() {
 }
 
 std::string ApplicationTitleOf(std::string_view executablePath) {
-    std::string title = fileNameOf(executablePath);
+    // The name after the last delimiter: a path that ends with one names no
+    // file, and gives no title.
+    std::string title = PathRules::posix().lastComponent(executablePath);
     title = title.substr(0, title.find('.'));
     for (std::size_t i = 1; i < title.size(); ++i)
         title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));

@@ -15,6 +15,7 @@
 
 #include "platform/Shortcut.h"
 #include "platform/UserFolders.h"
+#include "tests/support/PrivateHome.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane::platform {
@@ -24,18 +25,11 @@ using namespace std::string_literals;
 
 // A home of its own, set before main() so that GLib, which keeps the
 // user's folders for the process's life, only ever sees this one.
-test::TempTree& home() {
-    static test::TempTree tree;
-    return tree;
-}
+test::PrivateHome& home() { return test::PrivateHome::forProcess(); }
 
 const bool homeIsSet = [] {
-    test::TempTree& tree = home();
-    ::setenv("HOME", tree.root().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", tree.makeFolder("config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", tree.makeFolder("data").c_str(), 1);
-    tree.writeFile("config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
-    tree.makeFolder("Schreibtisch");
+    home().tree().writeFile("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    home().tree().makeFolder("home/Schreibtisch");
     return true;
 }();
 
@@ -183,9 +177,9 @@ TEST_F(ShortcutEntry, GoesIntoTheUsersFoldersWhichAreMadeWhenMissing) {
     for (SpecialFolder folder : {SpecialFolder::Startup, SpecialFolder::SendTo, SpecialFolder::Desktop}) {
         CreateShortcut(target, GetSpecialFolder(folder), "Sorvane");
     }
-    std::string autostart = home().path("config/autostart/Sorvane.desktop");
-    std::string applications = home().path("data/applications/Sorvane.desktop");
-    std::string desktop = home().path("Schreibtisch/Sorvane.desktop");
+    std::string autostart = home().configHome() + "/autostart/Sorvane.desktop";
+    std::string applications = home().dataHome() + "/applications/Sorvane.desktop";
+    std::string desktop = home().home() + "/Schreibtisch/Sorvane.desktop";
     for (const std::string& entry : {autostart, applications, desktop}) {
         SCOPED_TRACE(entry);
         EXPECT_EQ(keyOf(entry, "Exec"), "\"" + target + "\" \"/starup\"");

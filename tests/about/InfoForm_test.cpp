@@ -2,7 +2,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,6 +27,9 @@
 #include "platform/Application.h"
 #include "platform/SystemFigures.h"
 #include "tests/support/ChildTestRun.h"
+#include "tests/support/ModalWindow.h"
+#include "tests/support/PrivateHome.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane {
@@ -60,7 +61,9 @@ protected:
 TEST_F(InfoFormTest, ShowsTheCaptionAndTheVersionTexts) {
     auto form = openForm();
     EXPECT_EQ(form->objectName(), "InfoForm");
-    EXPECT_EQ(form->windowTitle().toStdString(), platform::ApplicationTitle() + " Ver.0.8.3.10 - InfoForm");
+    // This test program is InfoForm_test: its title is the name with all but
+    // the first letter in lower case.
+    EXPECT_EQ(form->windowTitle(), "Infoform_test Ver.0.8.3.10 - InfoForm");
     EXPECT_EQ(text(form->LblExeName), "InfoForm_test");
     EXPECT_EQ(text(form->LblExeVersion), "Ver.0.8.3.10");
     EXPECT_EQ(text(form->LblFileDescription), QString::fromUtf8("写真を次々と捨てられる画像ビューア"));
@@ -348,17 +351,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
 class MessageBoxWatch {
 public:
     MessageBoxWatch() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-                icon = box->icon();
+        test::whenModalOpens<QMessageBox>(
+            [this](QMessageBox& box) {
+                title = box.windowTitle();
+                text = box.text();
+                icon = box.icon();
                 seen = true;
-                box->done(0);
-            }
-        });
-        timer_.start();
+                box.done(0);
+            },
+            &context_);
     }
     QString title;
     QString text;
@@ -366,31 +367,10 @@ public:
     bool seen = false;
 
 private:
-    QTimer timer_;
+    QObject context_;  // ends the watch with the object
 };
 
-class ScopedEnvironment {
-public:
-    // A null value unsets the variable.
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ScopedEnvironment(const char* name, const std::string& value) : ScopedEnvironment(name, value.c_str()) {}
-    ~ScopedEnvironment() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnvironment;
 
 TEST_F(InfoFormTest, ReportsAShortcutThatCannotBeWrittenAndStaysOpen) {
     test::TempTree tree;
@@ -400,7 +380,7 @@ TEST_F(InfoFormTest, ReportsAShortcutThatCannotBeWrittenAndStaysOpen) {
     QTest::mouseClick(form->LblLaunchOnStartup, Qt::LeftButton);
     ASSERT_TRUE(watch.seen);
     EXPECT_EQ(watch.icon, QMessageBox::Critical);
-    EXPECT_EQ(watch.title.toStdString(), platform::ApplicationTitle());
+    EXPECT_EQ(watch.title, "Infoform_test");
     EXPECT_TRUE(watch.text.contains("not-a-folder")) << watch.text.toStdString();
     EXPECT_TRUE(form->isVisible());
 }
@@ -418,9 +398,9 @@ TEST_F(InfoFormTest, WritesTheSendToShortcutNamedAfterTheExecutable) {
               std::string::npos);
 }
 
-// The desktop's handler for folders: a script that notes each folder it is
-// asked to open, one a line. GIO reads where the handlers are once, so they
-// are named before anything asks it.
+// The desktop's handler for folders: a program that notes each folder it
+// is asked to open, one a line. GIO reads where the handlers are once, so
+// they are named before anything asks it.
 class FolderOpener {
 public:
     static const FolderOpener& instance() {
@@ -430,30 +410,14 @@ public:
 
     [[nodiscard]] bool opened(const std::string& folder) const {
         return QTest::qWaitFor(
-            [&] {
-                return test::readWholeFile(tree_.path("opened")).find(folder + "\n") != std::string::npos;
-            },
-            10000);
+            [&] { return recording_.arguments().find(folder + "\n") != std::string::npos; }, 10000);
     }
 
 private:
-    FolderOpener() {
-        const std::string script = tree_.writeFile(
-            "opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + tree_.path("opened") + "\"\n");
-        ::chmod(script.c_str(), 0755);
-        tree_.writeFile("share/applications/folder-opener.desktop",
-                        "[Desktop Entry]\nType=Application\nName=Folder opener\nExec=\"" + script +
-                            "\" %f\nMimeType=inode/directory;\n");
-        tree_.writeFile("share/applications/mimeapps.list",
-                        "[Default Applications]\ninode/directory=folder-opener.desktop\n");
-        ::setenv("XDG_DATA_DIRS", tree_.path("share").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", tree_.makeFolder("data").c_str(), 1);
-    }
-
-    test::TempTree tree_;
+    test::RecordingApplication recording_ =
+        test::PrivateHome::forProcess().addRecordingApplication("folder-opener", {"inode/directory"});
 };
 const bool folderOpenerIsSet = (FolderOpener::instance(), true);
-
 // A click on "(Open)" on a home that may lack the folder or its parents.
 struct OpenFolderCase {
     const char* name;
@@ -527,11 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShowAboutBox, OpensAModalWindowAndDestroysItWhenItCloses) {
     bool wasModal = false;
-    QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    test::whenModalOpens<TInfoForm>([&](TInfoForm& form) {
         wasModal = true;
-        QTest::keyClick(form, Qt::Key_Shift);
+        QTest::keyClick(&form, Qt::Key_Shift);
     });
     ShowAboutBox();
     EXPECT_TRUE(wasModal);

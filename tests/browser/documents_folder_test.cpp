@@ -1,32 +1,35 @@
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/UserFolders.h"
+#include "tests/support/PrivateHome.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane::platform {
 namespace {
 
 // GLib keeps the home and configuration folders it first sees for the
-// process's life, so the whole program gets one temporary home, set before
+// process's life, so the whole program gets one home of its own, set before
 // any test asks; each test writes its own user-dirs file into it.
-class TemporaryHome : public ::testing::Environment {
-public:
-    void SetUp() override {
-        tree = std::make_unique<test::TempTree>();
-        ::setenv("HOME", tree->root().c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (tree->root() + "/.config").c_str(), 1);
-    }
-    void TearDown() override { tree.reset(); }
+test::PrivateHome& privateHome() { return test::PrivateHome::forProcess(); }
+[[maybe_unused]] const bool homeIsSet = (privateHome(), true);
 
-    static inline std::unique_ptr<test::TempTree> tree;
-};
+// `relative` under the home.
+std::string inHome(const std::string& relative) { return "home/" + relative; }
 
-[[maybe_unused]] ::testing::Environment* const kHome = ::testing::AddGlobalTestEnvironment(new TemporaryHome);
+// Leaves the home as empty as it was found.
+void emptyHome() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(privateHome().home()))
+        std::filesystem::remove_all(entry.path(), ignored);
+}
+
+void writeUserDirs(const std::string& content) {
+    privateHome().tree().writeFile(inHome(".config/user-dirs.dirs"), content);
+}
 
 struct DocumentsCase {
     const char* name;
@@ -40,21 +43,15 @@ void PrintTo(const DocumentsCase& c, std::ostream* os) { *os << c.name; }
 
 class DocumentsFolder : public ::testing::TestWithParam<DocumentsCase> {
 protected:
-    void TearDown() override {
-        // Leave the home as empty as it was found.
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(home().root()))
-            std::filesystem::remove_all(entry.path(), ignored);
-    }
-    static test::TempTree& home() { return *TemporaryHome::tree; }
+    void TearDown() override { emptyHome(); }
 };
 
 void expectDocumentsFolder(const DocumentsCase& c) {
-    test::TempTree& home = *TemporaryHome::tree;
-    if (c.userDirs != nullptr) home.writeFile(".config/user-dirs.dirs", c.userDirs);
-    if (c.makeFolder != nullptr) home.makeFolder(c.makeFolder);
-    if (c.makeFile != nullptr) home.writeFile(c.makeFile);
-    const std::string expected = *c.expected == '\0' ? std::string() : home.path(c.expected);
+    test::TempTree& tree = privateHome().tree();
+    if (c.userDirs != nullptr) writeUserDirs(c.userDirs);
+    if (c.makeFolder != nullptr) tree.makeFolder(inHome(c.makeFolder));
+    if (c.makeFile != nullptr) tree.writeFile(inHome(c.makeFile));
+    const std::string expected = *c.expected == '\0' ? std::string() : tree.path(inHome(c.expected));
     EXPECT_EQ(GetSpecialFolder(SpecialFolder::Personal), expected);
 }
 
@@ -74,9 +71,7 @@ TEST(DocumentsFolderUnnamed, IsDocumentsUnderTheHomeWhenThatIsAFolder) {
     for (const DocumentsCase& c : cases) {
         SCOPED_TRACE(c.name);
         expectDocumentsFolder(c);
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(TemporaryHome::tree->root()))
-            std::filesystem::remove_all(entry.path(), ignored);
+        emptyHome();
     }
 }
 
@@ -101,10 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DocumentsFolderAbsolute, AbsolutePathOutsideHome) {
     test::TempTree elsewhere;
     const std::string folder = elsewhere.makeFolder("papers");
-    TemporaryHome::tree->writeFile(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + folder + "\"\n");
+    writeUserDirs("XDG_DOCUMENTS_DIR=\"" + folder + "\"\n");
     EXPECT_EQ(GetSpecialFolder(SpecialFolder::Personal), folder);
     // Read anew at every call: a changed file is seen at once.
-    TemporaryHome::tree->writeFile(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/none\"\n");
+    writeUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/none\"\n");
     EXPECT_EQ(GetSpecialFolder(SpecialFolder::Personal), "");
 }
 

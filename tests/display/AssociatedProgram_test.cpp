@@ -1,82 +1,60 @@
 #include "display/core/AssociatedProgram.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <sys/stat.h>
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "tests/display/TestPictures.h"
+#include "tests/support/LaunchedPrograms.h"
+#include "tests/support/PrivateHome.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/WaitingFifoWriter.h"
 
 namespace sorvane {
 namespace {
 
-// A desktop of its own: the default application for image/jpeg and the
-// one for shell scripts and desktop entries are test programs that note
-// the path they were given, one line each, in their own log.
-// GIO reads the desktop's folders once per process, so one desktop serves
-// every test of the program (also under --gtest_repeat).
-const test::TempTree& testDesktop() {
-    static const test::TempTree* desktop = [] {
-        static test::TempTree tree;
-        tree.makeFolder("data/applications");
-        tree.makeFolder("empty");
-        for (const char* role : {"viewer", "runner"}) {
-            const std::string script = tree.writeFile(
-                std::string(role) + ".sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
-                                               tree.path(std::string(role) + ".log") + "'\npwd -P >> '" +
-                                               tree.path(std::string(role) + ".folder") + "'\n");
-            ::chmod(script.c_str(), 0700);
-        }
-        tree.writeFile("data/applications/test-viewer.desktop",
-                       "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + tree.path("viewer.sh") +
-                           " %f\nMimeType=image/jpeg;image/png;\n");
-        tree.writeFile("data/applications/test-runner.desktop",
-                       "[Desktop Entry]\nType=Application\nName=Runner\nExec=" + tree.path("runner.sh") +
-                           " %f\nMimeType=application/x-shellscript;application/x-desktop;text/plain;\n");
-        tree.writeFile(
-            "config/mimeapps.list",
-            "[Default Applications]\nimage/jpeg=test-viewer.desktop\nimage/png=test-viewer.desktop\n"
-            "application/x-shellscript=test-runner.desktop\napplication/x-desktop=test-runner.desktop\n"
-            "text/plain=test-runner.desktop\n");
-        ::setenv("XDG_DATA_HOME", tree.path("data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", tree.path("config").c_str(), 1);
-        ::setenv("XDG_DATA_DIRS", tree.path("empty").c_str(), 1);
-        ::setenv("XDG_CONFIG_DIRS", tree.path("empty").c_str(), 1);
-        return &tree;
-    }();
-    return *desktop;
-}
-
 // A desktop of its own: the default application for pictures and the one
 // for shell scripts, desktop entries and text are test programs that note
-// the path they were given, one line each, in their own log.
+// the path they were given, one line each, and the folder they started in.
+// GIO reads the desktop's folders once per process, so one desktop serves
+// every test of the program (also under --gtest_repeat).
+struct TestDesktop {
+    test::LaunchedPrograms launched;
+    test::RecordingApplication viewer =
+        test::PrivateHome::forProcess().addRecordingApplication("test-viewer", {"image/jpeg", "image/png"});
+    test::RecordingApplication runner = test::PrivateHome::forProcess().addRecordingApplication(
+        "test-runner", {"application/x-shellscript", "application/x-desktop", "text/plain"});
+};
+
+const TestDesktop& testDesktop() {
+    static const TestDesktop desktop;
+    return desktop;
+}
+const bool desktopIsSet = (testDesktop(), true);
+
 class AssociatedProgramTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* role : {"viewer", "runner"}) {
-            std::remove(logPath(role).c_str());
-            std::remove(testDesktop().path(std::string(role) + ".folder").c_str());
-        }
+        ASSERT_TRUE(desktopIsSet);
+        viewer.clear();
+        runner.clear();
     }
 
-    static std::string logPath(const char* role) { return testDesktop().path(std::string(role) + ".log"); }
-    static std::string log(const char* role) { return test::readWholeFile(logPath(role)); }
-    static bool logged(const char* role) { return test::pathExists(logPath(role)); }
+    // Waits for every program started so far to end, so that whatever a
+    // wrong one would note is noted.
+    static void waitForEveryStart() {
+        ASSERT_TRUE(test::LaunchedPrograms::waitUntilAllEnded()) << "a started program never ended";
+    }
 
+    const test::RecordingApplication& viewer = testDesktop().viewer;
+    const test::RecordingApplication& runner = testDesktop().runner;
     test::TempTree tree;
 };
 
 // A JPEG named like a script and an option goes to the picture viewer, its
 // name passed through untouched. A text file named like a picture, an SVG
-// and a missing file start nothing; they are tried first, so that a launch
-// of theirs would be in a log before the picture's.
+// and a missing file start nothing.
 TEST_F(AssociatedProgramTest, ChosenByContentAndHandedOverByPath) {
     OpenInAssociatedProgram(tree.writeFile("notes.jpg", "plain text\n"));
     OpenInAssociatedProgram(tree.writeFile("drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"));
@@ -86,9 +64,9 @@ TEST_F(AssociatedProgramTest, ChosenByContentAndHandedOverByPath) {
     const std::string picture = tree.writeFile("-n 'it''s $HOME'; run.sh",
                                                test::encodeImage(test::solidImage(8, 8, Qt::red), "jpeg"));
     OpenInAssociatedProgram(picture);
-    ASSERT_TRUE(QTest::qWaitFor([] { return logged("viewer"); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log("viewer") == picture + "\n"; }, 10000)) << log("viewer");
-    EXPECT_FALSE(logged("runner"));
+    waitForEveryStart();
+    EXPECT_EQ(viewer.arguments(), picture + "\n");
+    EXPECT_FALSE(runner.started()) << runner.arguments();
 }
 
 // F1's content check never opens a FIFO named like a picture: a writer
@@ -104,7 +82,9 @@ TEST_F(AssociatedProgramTest, FifoWithAWaitingWriterIsNeverOpened) {
     const std::string picture =
         tree.writeFile("red.jpg", test::encodeImage(test::solidImage(8, 8, Qt::red), "jpeg"));
     OpenInAssociatedProgram(picture);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log("viewer") == picture + "\n"; }, 10000)) << log("viewer");
+    waitForEveryStart();
+    EXPECT_EQ(viewer.arguments(), picture + "\n");
+    EXPECT_FALSE(runner.started()) << runner.arguments();
 }
 
 // The program starts in the picture's folder, whatever the folder of this
@@ -114,11 +94,10 @@ TEST_F(AssociatedProgramTest, StartsInThePicturesFolder) {
     const std::string picture = tree.writeFile("holiday photos/beach.jpg",
                                                test::encodeImage(test::solidImage(8, 8, Qt::red), "jpeg"));
     OpenInAssociatedProgram(picture);
-    const std::string started = testDesktop().path("viewer.folder");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !test::readWholeFile(started).empty(); }, 10000));
+    waitForEveryStart();
     char* real = ::realpath(folder.c_str(), nullptr);
     ASSERT_NE(real, nullptr);
-    EXPECT_EQ(test::readWholeFile(started), std::string(real) + "\n");
+    EXPECT_EQ(viewer.folders(), std::string(real) + "\n");
     std::free(real);
 }
 
@@ -126,9 +105,9 @@ TEST_F(AssociatedProgramTest, DesktopEntryNamedPictureOpensAsPicture) {
     const std::string picture =
         tree.writeFile("launcher.desktop", test::encodeImage(test::solidImage(8, 8, Qt::red), "png"));
     OpenInAssociatedProgram(picture);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return logged("viewer") && log("viewer").find(picture) != std::string::npos; }, 10000));
-    EXPECT_FALSE(logged("runner"));
+    waitForEveryStart();
+    EXPECT_EQ(viewer.arguments(), picture + "\n");
+    EXPECT_FALSE(runner.started()) << runner.arguments();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "display/core/RasterPicture.h"
 #include "tests/display/OpenDescriptors.h"
 #include "tests/display/TestPictures.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane {
@@ -128,8 +129,8 @@ TEST_F(PreviewPaintBoxTest, PaintsWithinRepaintNow) {
     EXPECT_EQ(asked, 1);
 }
 
-bool reddish(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
-bool bluish(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
+using test::bluish;
+using test::reddish;
 
 // A camera's portrait: stored sideways (left half red, right half blue)
 // with EXIF orientation 6, so upright it is 400 x 800, red above blue, and

@@ -16,6 +16,7 @@
 
 #include "tests/display/OpenDescriptors.h"
 #include "tests/display/TestPictures.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/WaitingFifoWriter.h"
 
@@ -32,8 +33,8 @@ QImage halves(int width, int height) {
     return image;
 }
 
-bool reddish(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
-bool bluish(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
+using test::bluish;
+using test::reddish;
 
 // Each format that is shown, recognised by content under a misleading name.
 struct FormatCase {
@@ -66,7 +67,8 @@ TEST_P(RasterFormats, RecognisedByContentWithSizeAndType) {
 }
 
 // Cut short or overwritten anywhere, a file gives nothing or what decoded
-// at the size asked for, and never crashes or hangs.
+// at the size asked for, and never crashes or hangs. Files whose header
+// survives are taken as pictures, so the decoder itself meets the damage.
 TEST_P(RasterFormats, DamagedFileGivesNothingOrWhatDecoded) {
     const FormatCase& c = GetParam();
     const std::string bytes = std::string(c.writerFormat) == "gif"
@@ -81,16 +83,19 @@ TEST_P(RasterFormats, DamagedFileGivesNothingOrWhatDecoded) {
         for (std::size_t i = at; i < std::min(at + 8, overwritten.size()); ++i) overwritten[i] = '\xA5';
         damaged.push_back(overwritten);
     }
+    int decoded = 0;
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
         const RasterPicture picture =
             LoadRasterPicture(tree.writeFile("damaged" + std::to_string(i), damaged[i]));
         if (!picture.isRaster()) continue;
+        ++decoded;
         const QImage image = picture.decodeScaled(QSize(32, 24));
         EXPECT_TRUE(image.isNull() || image.size() == QSize(32, 24));
         const QImage region = picture.decodeRegion(QRect(0, 0, 20, 20));
         EXPECT_TRUE(region.isNull() || region.size() == QSize(20, 20));
     }
+    EXPECT_GT(decoded, 0) << "every damaged file was refused before it reached the decoder";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,11 +131,7 @@ TEST_P(SixteenBitPictures, ScaledDownKeepColourAndAlpha) {
     ASSERT_TRUE(picture.isRaster());
     const QImage scaled = picture.decodeScaled(QSize(90, 60));
     ASSERT_EQ(scaled.size(), QSize(90, 60));
-    const QColor got = scaled.pixelColor(45, 30);
-    EXPECT_NEAR(got.alpha(), c.colour.alpha(), 2);
-    EXPECT_NEAR(got.red(), c.colour.red(), 3);
-    EXPECT_NEAR(got.green(), c.colour.green(), 3);
-    EXPECT_NEAR(got.blue(), c.colour.blue(), 3);
+    EXPECT_TRUE(test::colourNear(scaled.pixelColor(45, 30), c.colour, 3));
 
     QImage overWhite(90, 60, QImage::Format_RGB32);
     overWhite.fill(Qt::white);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/display/TestPictures.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane {
@@ -49,11 +50,8 @@ protected:
         return tree.writeFile(name, test::encodeImage(test::solidImage(width, height, colour), "png"));
     }
 
-    static bool allWhite(const QImage& image) {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != kWhite) return false;
-        return true;
+    static testing::AssertionResult allWhite(const QImage& image) {
+        return test::allPixelsAre(image, kWhite);
     }
 
     test::TempTree tree;

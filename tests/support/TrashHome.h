@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "tests/support/PrivateHome.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane::test {
@@ -24,11 +24,11 @@ struct TrashedItem {
     std::string deletionDate;  // DeletionDate= as written
 };
 
-// A home of the test program's own, with HOME and XDG_DATA_HOME pointing
-// into it, so the freedesktop home trash is $XDG_DATA_HOME/Trash. GLib keeps
-// the first answer about these for the process's life, so the home must
-// exist before anything asks GLib: take it at static initialisation
-// (`const TrashHome& home = TrashHome::instance();` at namespace scope).
+// The trash of the test program's own home (PrivateHome), the freedesktop
+// home trash $XDG_DATA_HOME/Trash. GLib keeps the first answer about the
+// home for the process's life, so the home must exist before anything asks
+// GLib: take it at static initialisation (`const TrashHome& home =
+// TrashHome::instance();` at namespace scope).
 // Items made with TempTree lie on the home's device, where GIO trashes into
 // the home trash; a temporary folder on tmpfs or overlay (which GIO refuses)
 // is replaced by one under the working directory.
@@ -78,14 +78,7 @@ public:
     }
 
 private:
-    TrashHome() {
-        useDiskTemporaryFolder();
-        tree_ = std::make_unique<TempTree>();
-        const std::string home = tree_->makeFolder("home");
-        dataHome_ = tree_->makeFolder("home/.local/share");
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
-    }
+    TrashHome() : dataHome_((useDiskTemporaryFolder(), PrivateHome::forProcess().dataHome())) {}
 
     static void useDiskTemporaryFolder() {
         const char* base = std::getenv("TMPDIR");
@@ -123,7 +116,6 @@ private:
         return c - 'A' + 10;
     }
 
-    std::unique_ptr<TempTree> tree_;
     std::string dataHome_;
 };
 

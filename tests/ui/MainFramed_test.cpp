@@ -5,10 +5,8 @@
 #include <string>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -18,7 +16,9 @@
 #include <QMenuBar>
 
 #include "about/Info.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/PrivateHome.h"
 #include "ui/Main.h"
 
 // The main window on a real X server under openbox, where the window
@@ -134,17 +134,16 @@ protected:
     void SetUp() override {
         SORVANE_ONLY_AS_CLIENT_OF_PRIVATE_DISPLAY();
         // The start folder: one folder of three pictures.
-        documents_ = home_.makeFolder("Documents");
-        ::setenv("HOME", home_.root().c_str(), 1);
+        documents_ = home_.tree().makeFolder("home/Documents");
         for (const char* name : {"a.png", "b.png", "c.png"}) {
             QImage picture(40, 30, QImage::Format_RGB32);
             picture.fill(Qt::darkGreen);
-            ASSERT_TRUE(
-                picture.save(QString::fromStdString(home_.makeFolder("Documents/Kyoto") + "/" + name)));
+            ASSERT_TRUE(picture.save(
+                QString::fromStdString(home_.tree().makeFolder("home/Documents/Kyoto") + "/" + name)));
         }
     }
 
-    test::TempTree home_;
+    test::PrivateHome home_;
     std::string documents_;
 };
 
@@ -162,30 +161,24 @@ TEST_P(AboutWindowClosingClient, GivesTheKeysBackToTheListThatHadTheFocus) {
 
     // Closes the about window once the window manager has made it active;
     // a window that never gets there is closed all the same after a while.
-    bool closed = false;
     bool wasActive = false;
     bool mainSkippedTaskbar = false;
-    QTimer closer;
-    QElapsedTimer waiting;
-    waiting.start();
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* about = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
-        if (closed || about == nullptr) return;
-        wasActive = QApplication::activeWindow() == about &&
-                    display.activeWindow() == static_cast<std::uint32_t>(about->winId());
-        if (!wasActive && waiting.elapsed() < 10000) return;
-        closed = true;
+    test::whenModalOpens<TInfoForm>([&](TInfoForm& about) {
+        wasActive = QTest::qWaitFor(
+            [&] {
+                return QApplication::activeWindow() == &about &&
+                       display.activeWindow() == static_cast<std::uint32_t>(about.winId());
+            },
+            10000);
         mainSkippedTaskbar = display.skipsTaskbar(static_cast<std::uint32_t>(form.winId()));
         if (!wasActive)
-            about->reject();
+            about.reject();
         else if (GetParam() == Closing::ByAKey)
             display.press(KeysymShift);
         else
-            display.closeByWindowManager(static_cast<std::uint32_t>(about->winId()));
+            display.closeByWindowManager(static_cast<std::uint32_t>(about.winId()));
     });
-    closer.start(20);
     form.MenuVersion->trigger();  // returns when the about window has closed
-    closer.stop();
     ASSERT_TRUE(wasActive) << "the about window never became active";
     EXPECT_TRUE(mainSkippedTaskbar) << "the main window keeps no taskbar entry of its own meanwhile";
 
@@ -220,14 +213,13 @@ TEST_F(OpenMenuClient, TakesTheCommandKeys) {
     const QString folder = form.windowTitle();
     ASSERT_EQ(folder.toStdString(), documents_ + "/Kyoto/");
     int asked = 0;
-    QTimer answerer;  // a Delete that acted would ask; No keeps everything
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
+    QObject answering;  // a Delete that acted would ask; closing keeps everything
+    test::whenModalOpens<QWidget>(
+        [&](QWidget& box) {
             ++asked;
-            box->close();
-        }
-    });
-    answerer.start(20);
+            box.close();
+        },
+        &answering, test::Watch::EveryTime);
 
     for (QMenu* menu : {form.MenuFolder, form.File1}) {
         SCOPED_TRACE(menu->title().toStdString());
@@ -237,7 +229,9 @@ TEST_F(OpenMenuClient, TakesTheCommandKeys) {
         display.press(KeysymDelete);
         display.press(KeysymEscape);  // comes after the others: the menu closes once they are handled
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
-        QTest::qWait(100);
+        // What the keys before the Escape left queued runs now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_EQ(form.windowTitle().toStdString(), folder.toStdString());
         EXPECT_EQ(asked, 0);
     }

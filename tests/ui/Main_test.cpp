@@ -39,23 +39,17 @@ const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
 // One home with its own trash for the whole program, set before anything
-// asks for the user's folders: GLib keeps what it found first. Each test
-// names its own Documents folder in the home's user-dirs.dirs.
+// asks for the user's folders: GLib keeps what it found first. No desktop
+// application is known there, so F1 starts nothing. Each test names its own
+// Documents folder in the home's user-dirs.dirs.
 const std::string& configHome() {
     static const std::string folder = [] {
         test::TrashHome::instance();
-        return std::string(std::getenv("HOME")) + "/.config";
+        return test::PrivateHome::forProcess().configHome();
     }();
     return folder;
 }
-const bool homeIsSet = [] {
-    ::setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
-    // No desktop application is known, so F1 starts nothing here.
-    const std::string noApplications = configHome() + "/../no-system-data";
-    std::filesystem::create_directories(noApplications);
-    ::setenv("XDG_DATA_DIRS", noApplications.c_str(), 1);
-    return true;
-}();
+const bool homeIsSet = (configHome(), true);
 
 void nameDocumentsFolder(const std::string& documents) {
     std::filesystem::create_directories(configHome());
@@ -552,18 +546,11 @@ TEST_F(MainWindowTest, VersionOpensTheAboutWindowWhichHoldsBackTheShortcuts) {
     startShown();
     QSignalSpy fullView(form->MenuFullView, &QAction::triggered);
     bool opened = false;
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
-        auto* about = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
-        if (about == nullptr || !about->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
+    test::whenModalOpens<TInfoForm>([&](TInfoForm& about) {
         opened = true;
         QTest::keyClick(form->ListFolder, Qt::Key_Space);
-        about->reject();
+        about.reject();
     });
-    poll->start();
     form->MenuVersion->trigger();
     EXPECT_TRUE(opened);
     EXPECT_EQ(fullView.count(), 0) << "no shortcut acts while the about window is open";

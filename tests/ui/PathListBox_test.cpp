@@ -10,6 +10,7 @@
 
 #include "browser/EntryList.h"
 #include "platform/Collator.h"
+#include "tests/support/Pixels.h"
 #include "ui/Glyphs.h"
 #include "ui/RowDelegate.h"
 
@@ -53,10 +54,9 @@ protected:
 
     // Whether row `row` has any pixel of other than `fill` right of the glyph.
     bool rowHasInk(const QImage& image, int row, QRgb fill, int fromX) {
-        for (int y = row * RowDelegate::kRowHeight; y < (row + 1) * RowDelegate::kRowHeight; ++y)
-            for (int x = fromX; x < image.width(); ++x)
-                if (image.pixel(x, y) != fill) return true;
-        return false;
+        const QRect rightOfGlyph(fromX, row * RowDelegate::kRowHeight, image.width() - fromX,
+                                 RowDelegate::kRowHeight);
+        return !static_cast<bool>(test::allPixelsAre(image, fill, rightOfGlyph));
     }
 
     Glyphs glyphs;
