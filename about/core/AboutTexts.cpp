@@ -1,6 +1,7 @@
 #include "about/core/AboutTexts.h"
 
 #include "platform/FileNameText.h"
+#include "platform/PathRules.h"
 
 namespace sorvane {
 
@@ -9,13 +10,11 @@ std::string InfoFormCaption(std::string_view applicationTitle, std::string_view 
 }
 
 std::string ExecutableFileName(std::string_view executablePath) {
-    auto slash = executablePath.rfind('/');
-    return std::string(slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1));
+    return platform::nativePathRules().lastComponent(executablePath);
 }
 
 std::string ExecutableFolder(std::string_view executablePath) {
-    auto slash = executablePath.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(executablePath.substr(0, slash + 1));
+    return platform::nativePathRules().pathPart(executablePath);
 }
 
 std::string ShortcutName(std::string_view executablePath) {

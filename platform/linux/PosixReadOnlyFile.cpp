@@ -6,17 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/Descriptor.h"
 #include "platform/linux/OpenRegularFile.h"
 
 namespace sorvane::platform {
 
 struct ReadOnlyFile::Native {
-    int fd = -1;
-    std::uint64_t size = 0;
+    explicit Native(int descriptor) : fd(descriptor) {}
 
-    ~Native() {
-        if (fd >= 0) ::close(fd);
-    }
+    Descriptor fd;
+    std::uint64_t size = 0;
 };
 
 ReadOnlyFile::ReadOnlyFile() = default;
@@ -26,10 +25,9 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&&) noexcept = default;
 
 ReadOnlyFile ReadOnlyFile::open(const std::string& path) {
-    auto native = std::make_unique<Native>();
-    native->fd = openRegularFileForReading(path);
+    auto native = std::make_unique<Native>(openRegularFileForReading(path));
     struct stat status {};
-    if (native->fd < 0 || ::fstat(native->fd, &status) != 0) return {};
+    if (native->fd.get() < 0 || ::fstat(native->fd.get(), &status) != 0) return {};
     native->size = static_cast<std::uint64_t>(status.st_size);
     return ReadOnlyFile(std::move(native));
 }
@@ -42,7 +40,7 @@ std::int64_t ReadOnlyFile::readAt(std::uint64_t offset, void* into, std::size_t 
     std::size_t done = 0;
     while (done < length) {
         const ssize_t got =
-            ::pread(native_->fd, bytes + done, length - done, static_cast<off_t>(offset + done));
+            ::pread(native_->fd.get(), bytes + done, length - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return done > 0 ? static_cast<std::int64_t>(done) : -1;
         if (got == 0) break;
