@@ -61,11 +61,13 @@ void Browser::Start(const std::string& documentsFolder) {
 }
 
 void Browser::Start(const StartItem& item) {
+    // The folder list holds folders with their trailing delimiter.
     const PathRules& rules = listing_.rules();
-    OpenFolder(rules.pathPart(item.folder));
-    if (item.folder != SelectedFolder()) {
-        if (!selectRowOf(folderList_, item.folder)) return;
-        SelectFolder(item.folder);
+    const std::string folder = rules.withTrailingDelimiter(item.folder);
+    OpenFolder(rules.pathPart(rules.withoutTrailingDelimiter(folder)));
+    if (folder != SelectedFolder()) {
+        if (!selectRowOf(folderList_, folder)) return;
+        SelectFolder(folder);
     }
     if (!item.file.empty() && selectRowOf(fileList_, item.file)) SelectFile(item.file);
 }

@@ -75,13 +75,14 @@ case "$step" in
     home=$(mktemp -d)
     trap 'rm -rf "$home"; DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq sorvane' EXIT
     mkdir -p "$home/Pictures/card"
-    # The installed program on a folder; the window's caption is the folder selected.
+    # The installed program on a folder; the window's caption is the folder
+    # selected, with its trailing '/'.
     env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home" \
       xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
         sorvane "$1" &
         program=$!
         found=0
-        timeout 120 xdotool search --sync --name "^$1\$" >/dev/null && found=1
+        timeout 120 xdotool search --sync --name "^$1/\$" >/dev/null && found=1
         kill $program 2>/dev/null || { echo "the program had ended"; exit 1; }
         [ $found = 1 ] || { echo "no window captioned $1"; exit 1; }' bash "$home/Pictures/card"
     echo "the installed program showed its window on $home/Pictures/card"
