@@ -66,6 +66,7 @@ case "$step" in
     need apt-get apt
     need xvfb-run xvfb
     need xdotool xdotool
+    need gio libglib2.0-bin
     if dpkg-query -W -f='${Status}' sorvane 2>/dev/null | grep -q 'install ok installed'; then
       echo "skipped: a sorvane package is installed already and stays as it is"; exit 77
     fi
@@ -74,18 +75,16 @@ case "$step" in
     [ "$(command -v sorvane)" = /usr/bin/sorvane ] || { echo "sorvane is not on PATH as /usr/bin/sorvane"; exit 1; }
     home=$(mktemp -d)
     trap 'rm -rf "$home"; DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq sorvane' EXIT
-    mkdir -p "$home/Pictures/card"
-    # The installed program on a folder; the window's caption is the folder
-    # selected, with its trailing '/'.
+    mkdir -p "$home/Pictures/my card"
+    # Started from its menu entry as a file manager's "Open with" does, on a
+    # folder whose name holds a blank; the window's caption is the folder
+    # selected, with its trailing '/'. The program ends with the X server.
     env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home" \
       xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
-        sorvane "$1" &
-        program=$!
-        found=0
-        timeout 120 xdotool search --sync --name "^$1/\$" >/dev/null && found=1
-        kill $program 2>/dev/null || { echo "the program had ended"; exit 1; }
-        [ $found = 1 ] || { echo "no window captioned $1"; exit 1; }' bash "$home/Pictures/card"
-    echo "the installed program showed its window on $home/Pictures/card"
+        gio launch /usr/share/applications/org.example.Sorvane.desktop "$1"
+        timeout 120 xdotool search --sync --name "^$1/\$" >/dev/null ||
+          { echo "no window captioned $1/"; exit 1; }' bash "$home/Pictures/my card"
+    echo "the installed program, started from its menu entry, showed its window on $home/Pictures/my card"
     ;;
 
   *) echo "unknown step: $step" >&2; exit 2 ;;
