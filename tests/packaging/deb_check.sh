@@ -16,6 +16,7 @@ need() {
 need dpkg-deb dpkg
 need dpkg-shlibdeps dpkg-dev
 need cpack cmake
+need objcopy binutils
 deb="$packages/sorvane_${version}_$(dpkg --print-architecture).deb"
 
 case "$step" in
@@ -41,6 +42,14 @@ case "$step" in
 
     [ "$(dpkg-deb -f "$deb" Package)" = sorvane ] || { echo "Package is not sorvane"; failed=1; }
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "Version is not $version"; failed=1; }
+    # The program's own FileVersion, which its about window shows, is the package's.
+    unpacked=$(mktemp -d)
+    trap 'rm -rf "$unpacked"' EXIT
+    dpkg-deb -x "$deb" "$unpacked"
+    objcopy -O binary --only-section=.sorvane.version "$unpacked/usr/bin/Sorvane" "$unpacked/version"
+    fileVersion=$(tr '\0' '\n' <"$unpacked/version" | grep -A1 -x FileVersion | tail -n 1)
+    [ "$fileVersion" = "$version" ] || { echo "the program's FileVersion is '$fileVersion', not $version"; failed=1; }
+
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
     # The libraries it links, as dpkg-shlibdeps found them, and the fonts its windows need.
