@@ -146,6 +146,10 @@ void TForm1::FormCreate(const StartItem& start) {
         browser_.Start(platform::GetSpecialFolder(platform::SpecialFolder::Personal));
     else
         browser_.Start(start);
+    // Opened on a picture, the keys act on the pictures: Down steps to the
+    // next one and Delete asks about this one, not about its folder.
+    if (!start.file.empty() && browser_.CurrentPicture() == start.file)
+        ListFile->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::CreateViewer() {

@@ -31,7 +31,8 @@ class TForm2;
 // preview, and shows which list has the keyboard focus.
 class TForm1 : public QMainWindow, public BrowserView {
 public:
-    // Shows `start` first when it names a folder, else the Documents folder.
+    // Shows `start` first when it names a folder, else the Documents folder;
+    // the file list takes the keys when `start` names a file it shows.
     explicit TForm1(QWidget* parent = nullptr, const StartItem& start = {});
     ~TForm1() override;
 

@@ -28,6 +28,7 @@ struct StartCase {
     std::string selectedFolder;
     std::string picture;
     QRgb preview;  // the colour of the picture shown
+    bool fileListTakesTheKeys;
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
@@ -60,7 +61,8 @@ TEST_P(StartWindowTest, SelectsTheFolderAndTheFileInTheListsAndShowsThePicture) 
     TForm1 form(nullptr, StartItem{under(c.item.folder), under(c.item.file)});
     form.CreateViewer();
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
     const Browser& browser = form.browser();
     EXPECT_EQ(browser.CurrentFolder(), tree.root() + "/" + c.currentFolder);
@@ -75,40 +77,52 @@ TEST_P(StartWindowTest, SelectsTheFolderAndTheFileInTheListsAndShowsThePicture) 
     EXPECT_EQ(form.windowTitle(), QFile::decodeName(QByteArray::fromStdString(under(c.selectedFolder))));
     const QImage pane = form.PaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(pane.pixel(0, 0), c.preview);
+    // Down and Delete then act on the pictures when a picture was asked for.
+    EXPECT_EQ(QApplication::focusWidget(), c.fileListTakesTheKeys ? static_cast<QWidget*>(form.ListFile)
+                                                                  : static_cast<QWidget*>(form.ListFolder));
 }
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kGreen = qRgb(0, 255, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+constexpr bool kFileList = true;
+constexpr bool kFolderList = false;
 
 INSTANTIATE_TEST_SUITE_P(
     Items, StartWindowTest,
     testing::Values(
-        StartCase{"FolderIsSelectedInItsParent", {"card", ""}, "", "card/", "card/blue.png", qRgb(0, 0, 255)},
-        StartCase{"FolderWithTrailingSlash", {"card/", ""}, "", "card/", "card/blue.png", qRgb(0, 0, 255)},
-        StartCase{
-            "FileIsSelectedAndShown", {"card", "card/red.png"}, "", "card/", "card/red.png", qRgb(255, 0, 0)},
+        StartCase{"Folder", {"card", ""}, "", "card/", "card/blue.png", kBlue, kFolderList},
+        StartCase{"FolderWithTrailingSlash", {"card/", ""}, "", "card/", "card/blue.png", kBlue, kFolderList},
+        StartCase{"File", {"card", "card/red.png"}, "", "card/", "card/red.png", kRed, kFileList},
         StartCase{"FolderInAFolder",
                   {"card/inner", ""},
                   "card/",
                   "card/inner/",
                   "card/inner/i.png",
-                  qRgb(0, 255, 0)},
+                  kGreen,
+                  kFolderList},
         StartCase{"BlanksAndBytesThatAreNoUtf8",
                   {"my card \xff", "my card \xff/photo \xe9.png"},
                   "",
                   "my card \xff/",
                   "my card \xff/photo \xe9.png",
-                  qRgb(255, 0, 0)},
+                  kRed,
+                  kFileList},
         // Not listed, so the parent opens as it would without it.
         StartCase{"HiddenFolderLeavesTheParentsFirstFolder",
                   {".hidden", ".hidden/h.png"},
                   "",
                   "a/",
                   "a/x.png",
-                  qRgb(0, 255, 0)},
+                  kGreen,
+                  kFolderList},
         StartCase{"FileNoLongerThereLeavesItsFoldersFirstFile",
                   {"card", "card/gone.png"},
                   "",
                   "card/",
                   "card/blue.png",
-                  qRgb(0, 0, 255)}),
+                  kBlue,
+                  kFolderList}),
     [](const testing::TestParamInfo<StartCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
