@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# deb_check.sh build|contents|lintian|install BUILD_DIR PACKAGE_DIR VERSION
+# deb_check.sh build|contents|resolves|lintian|install BUILD_DIR PACKAGE_DIR VERSION
 #   build     makes PACKAGE_DIR/sorvane_VERSION_ARCH.deb with cpack from BUILD_DIR
 #   contents  checks its file list and its Depends with dpkg-deb
+#   resolves  has apt plan its installation on a system that holds nothing
+#             yet, as a fresh Debian gets it: every dependency is found
 #   lintian   runs lintian on it; any error fails
 #   install   installs it with apt, starts the installed program under Xvfb,
 #             sees its window, and removes the package (only when
@@ -58,6 +60,19 @@ case "$step" in
       grep -qE "(^|, )$package( \(|,|$)" <<<"$depends" || { echo "Depends names no $package"; failed=1; }
     done
     exit $failed
+    ;;
+
+  resolves)
+    need apt-get apt
+    # What apt would install on a system that holds nothing yet, from the
+    # archive it knows; without package lists it knows none.
+    apt-cache show libqt6core6 >/dev/null 2>&1 || {
+      echo "skipped: apt knows no package lists here (apt-get update)"; exit 77; }
+    empty=$(mktemp)
+    trap 'rm -f "$empty"' EXIT
+    plan=$(apt-get -s -o Dir::State::status="$empty" install "$deb" 2>&1) || { echo "$plan"; exit 1; }
+    grep -q '^Inst sorvane ' <<<"$plan" || { echo "$plan"; exit 1; }
+    grep '^Inst ' <<<"$plan" | grep -E 'Inst (libqt6|qt6-|libicu|libglib|fonts-)'
     ;;
 
   lintian)
