@@ -103,6 +103,7 @@ case "$step" in
     # Started from its menu entry as a file manager's "Open with" does, on a
     # folder whose name holds a blank; the window's caption is the folder
     # selected, with its trailing '/'. The program ends with the X server.
+    # shellcheck disable=SC2016  # the inner shell expands its own "$1"
     env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home" \
       xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
         gio launch /usr/share/applications/org.example.Sorvane.desktop "$1"
