@@ -1,6 +1,7 @@
 // The program's entry: start-up and shutdown in their order.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include "app/DisplayCheck.h"
+#include "app/StartPath.h"
 #include "ui/Main.h"
 
 namespace {
@@ -33,22 +35,26 @@ void startUpMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     if (!sorvane::displayNamed(environment("QT_QPA_PLATFORM"), environment("DISPLAY"),
                                environment("WAYLAND_DISPLAY"))) {
         std::fputs("Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
         return 1;
     }
-    // The program reads no command line: Qt sees the program's name only.
-    static int argc = 1;
-    static char* args[] = {argv[0], nullptr};
+    // One optional path, as bytes; Qt sees the program's name only, so no
+    // argument is taken for one of its own options.
+    const std::optional<sorvane::StartItem> start = argc > 1 ? sorvane::StartItemFor(argv[1]) : std::nullopt;
+    static int qtArgc = 1;
+    static char* qtArgs[] = {argv[0], nullptr};
 
     const QtMessageHandler previous = qInstallMessageHandler(startUpMessages);
-    QApplication app(argc, args);
+    QApplication app(qtArgc, qtArgs);
+    // Wayland desktops find the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(SORVANE_APP_ID));
     qInstallMessageHandler(previous);
     if (!heldBack.isEmpty()) std::fputs(heldBack.toLocal8Bit().constData(), stderr);
 
-    sorvane::TForm1 Form1;
+    sorvane::TForm1 Form1(nullptr, start.value_or(sorvane::StartItem{}));
     Form1.CreateViewer();
     Form1.showMaximized();
     return QApplication::exec();

@@ -34,6 +34,16 @@ bool selectedPath(const RowList& rows, std::string& path) {
     return true;
 }
 
+// Selects the row that holds `path`; false when no row does.
+bool selectRowOf(RowList& rows, std::string_view path) {
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.rowPath(row) != path) continue;
+        rows.setSelectedRow(row);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Browser::Browser(const platform::FileSystem& fileSystem, const platform::Collator& collator,
@@ -48,6 +58,18 @@ Browser::Browser(const platform::FileSystem& fileSystem, const platform::Collato
 void Browser::Start(const std::string& documentsFolder) {
     const platform::PathRules& rules = listing_.rules();
     OpenFolder(documentsFolder.empty() ? rules.withTrailingDelimiter("") : documentsFolder);
+}
+
+void Browser::Start(const StartItem& item) {
+    // The folder list holds folders with their trailing delimiter.
+    const platform::PathRules& rules = listing_.rules();
+    const std::string folder = rules.withTrailingDelimiter(item.folder);
+    OpenFolder(rules.pathPart(rules.withoutTrailingDelimiter(folder)));
+    if (folder != SelectedFolder()) {
+        if (!selectRowOf(folderList_, folder)) return;
+        SelectFolder(folder);
+    }
+    if (!item.file.empty() && selectRowOf(fileList_, item.file)) SelectFile(item.file);
 }
 
 void Browser::OpenFolder(std::string_view path) {

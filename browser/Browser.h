@@ -5,6 +5,7 @@
 
 #include "browser/EntryList.h"
 #include "browser/Listing.h"
+#include "browser/StartItem.h"
 
 namespace sorvane {
 
@@ -26,6 +27,10 @@ public:
     // Opens `documentsFolder` (as GetSpecialFolder gives it; empty opens the
     // root) as the last step of creating the main window.
     void Start(const std::string& documentsFolder);
+    // Opens the parent of `item.folder` instead, with that folder selected
+    // and `item.file` (when given) selected and shown; what the lists do
+    // not hold keeps the selection that opening the parent makes.
+    void Start(const StartItem& item);
 
     void OpenFolder(std::string_view path);
     void SelectFolder(std::string_view path);

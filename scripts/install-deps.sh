@@ -11,6 +11,9 @@ packages=(
   fonts-ipafont-gothic fonts-liberation2
   dbus xvfb xauth openbox
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
+  # the icons' PNG sizes, drawn from the SVG; the Debian package and its checks
+  librsvg2-bin
+  dpkg-dev lintian appstream desktop-file-utils xdotool
 )
 
 missing=()

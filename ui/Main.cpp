@@ -49,7 +49,7 @@ QSize screenSize() {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent, const StartItem& start)
     : QMainWindow(parent),
       ListFolder(new PathListBox),
       ListFile(new PathListBox),
@@ -62,7 +62,7 @@ TForm1::TForm1(QWidget* parent)
     setFont(mainWindowFont());
     move(kRestoredGeometry.topLeft());
     resize(kRestoredGeometry.size());
-    FormCreate();
+    FormCreate(start);
 }
 
 TForm1::~TForm1() = default;
@@ -141,7 +141,16 @@ void TForm1::buildPanes() {
     Status->setFocusPolicy(Qt::NoFocus);
 }
 
-void TForm1::FormCreate() { browser_.Start(platform::GetSpecialFolder(platform::SpecialFolder::Personal)); }
+void TForm1::FormCreate(const StartItem& start) {
+    if (start.folder.empty())
+        browser_.Start(platform::GetSpecialFolder(platform::SpecialFolder::Personal));
+    else
+        browser_.Start(start);
+    // Opened on a picture, the keys act on the pictures: Down steps to the
+    // next one and Delete asks about this one, not about its folder.
+    if (!start.file.empty() && browser_.CurrentPicture() == start.file)
+        ListFile->setFocus(Qt::OtherFocusReason);
+}
 
 void TForm1::CreateViewer() {
     if (Form2 == nullptr) Form2 = new TForm2(this);

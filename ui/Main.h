@@ -12,6 +12,7 @@
 
 #include "browser/Browser.h"
 #include "browser/BrowserView.h"
+#include "browser/StartItem.h"
 #include "browser/TrashCommands.h"
 #include "platform/qt/QtMessagePrompt.h"
 #include "ui/FocusCue.h"
@@ -30,7 +31,9 @@ class TForm2;
 // preview, and shows which list has the keyboard focus.
 class TForm1 : public QMainWindow, public BrowserView {
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Shows `start` first when it names a folder, else the Documents folder;
+    // the file list takes the keys when `start` names a file it shows.
+    explicit TForm1(QWidget* parent = nullptr, const StartItem& start = {});
     ~TForm1() override;
 
     // Components, by role; the window owns them all.
@@ -71,7 +74,7 @@ public:
     void showDefaultCursor() override;
 
 private:
-    void FormCreate();
+    void FormCreate(const StartItem& start);
     void buildMenu();
     void buildPanes();
 

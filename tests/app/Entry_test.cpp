@@ -60,11 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // and between :1000 and :21010).
                     EntryCase{"DisplayThatIsNotThere", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb", "",
                               "Sorvane: cannot open the display (DISPLAY=:65535)"},
-                    // Qt's own options are not read: -platform offscreen would find a
-                    // screen where there is none.
-                    EntryCase{"CommandLineIsNotRead", "", "-platform offscreen",
+                    // Qt's own options are not read, and "-platform" is no folder or
+                    // file to start on: -platform offscreen would find a screen where
+                    // there is none.
+                    EntryCase{"QtOptionsAreNotRead", "", "-platform offscreen",
                               "Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-                    EntryCase{"CommandLineDisplayIsNotRead", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb",
+                    EntryCase{"QtOptionsAreNotReadWithADisplayNamed", "DISPLAY=:65535 QT_QPA_PLATFORM=xcb",
                               "-platform offscreen", "Sorvane: cannot open the display (DISPLAY=:65535)"}),
     [](const testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
 
