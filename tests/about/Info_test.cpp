@@ -61,10 +61,10 @@ protected:
 TEST_F(InfoFormTest, ShowsTheCaptionAndTheVersionTexts) {
     auto form = openForm();
     EXPECT_EQ(form->objectName(), "InfoForm");
-    // This test program is InfoForm_test: its title is the name with all but
+    // This test program is Info_test: its title is the name with all but
     // the first letter in lower case.
-    EXPECT_EQ(form->windowTitle(), "Infoform_test Ver.0.8.3.10 - InfoForm");
-    EXPECT_EQ(text(form->LblExeName), "InfoForm_test");
+    EXPECT_EQ(form->windowTitle(), "Info_test Ver.0.8.3.10 - InfoForm");
+    EXPECT_EQ(text(form->LblExeName), "Info_test");
     EXPECT_EQ(text(form->LblExeVersion), "Ver.0.8.3.10");
     EXPECT_EQ(text(form->LblFileDescription), QString::fromUtf8("写真を次々と捨てられる画像ビューア"));
     EXPECT_TRUE(text(form->LblEnvironment).contains("Qt 6."));
@@ -380,7 +380,7 @@ TEST_F(InfoFormTest, ReportsAShortcutThatCannotBeWrittenAndStaysOpen) {
     QTest::mouseClick(form->LblLaunchOnStartup, Qt::LeftButton);
     ASSERT_TRUE(watch.seen);
     EXPECT_EQ(watch.icon, QMessageBox::Critical);
-    EXPECT_EQ(watch.title, "Infoform_test");
+    EXPECT_EQ(watch.title, "Info_test");
     EXPECT_TRUE(watch.text.contains("not-a-folder")) << watch.text.toStdString();
     EXPECT_TRUE(form->isVisible());
 }
@@ -392,7 +392,7 @@ TEST_F(InfoFormTest, WritesTheSendToShortcutNamedAfterTheExecutable) {
     MessageBoxWatch watch;
     QTest::mouseClick(form->LblLaunchOnSendTo, Qt::LeftButton);
     EXPECT_FALSE(watch.seen) << watch.text.toStdString();
-    std::string entry = tree.path("applications/InfoForm_test.desktop");
+    std::string entry = tree.path("applications/Info_test.desktop");
     ASSERT_TRUE(test::pathExists(entry));
     EXPECT_NE(test::readWholeFile(entry).find("Exec=\"" + platform::ExecutablePath() + "\" \"/starup\""),
               std::string::npos);
