@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -70,10 +71,10 @@ TEST_P(StartPathTest, NamesTheFolderAndTheFileToShowFirst) {
 }
 
 std::function<std::string(const std::string&)> absolute(std::string relative) {
-    return [relative](const std::string& root) { return root + "/" + relative; };
+    return [relative = std::move(relative)](const std::string& root) { return root + "/" + relative; };
 }
 std::function<std::string(const std::string&)> asGiven(std::string argument) {
-    return [argument](const std::string&) { return argument; };
+    return [argument = std::move(argument)](const std::string&) { return argument; };
 }
 
 INSTANTIATE_TEST_SUITE_P(
