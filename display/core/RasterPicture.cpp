@@ -1,5 +1,6 @@
 #include "display/core/RasterPicture.h"
 
+#include <optional>
 #include <string_view>
 
 #include <QImageIOHandler>
@@ -8,6 +9,7 @@
 
 #include "display/core/BufferedFile.h"
 #include "display/core/JpegDecodeCost.h"
+#include "display/core/ScaledDecoders.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace sorvane {
@@ -87,6 +89,13 @@ void RasterPicture::release() { file_.reset(); }
 
 QImage RasterPicture::decodeScaled(QSize target) const {
     if (!file_ || target.isEmpty()) return {};
+    const QSize stored = turnsSideways(file_->transformation) ? target.transposed() : target;
+    file_->file.seek(0);
+    if (std::optional<QImage> direct =
+            decodeScaledDirectly(std::string_view(file_->qtFormat), file_->file, stored)) {
+        if (direct->isNull() || file_->transformation == QImageIOHandler::TransformationNone) return *direct;
+        return direct->transformed(uprightFromStored(file_->transformation, stored));
+    }
     auto reader = file_->reader();
     if (scalesBadly(reader->imageFormat())) {
         QImage image = OpenFile::read(*reader);
@@ -94,7 +103,7 @@ QImage RasterPicture::decodeScaled(QSize target) const {
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
         return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    reader->setScaledSize(turnsSideways(file_->transformation) ? target.transposed() : target);
+    reader->setScaledSize(stored);
     return OpenFile::read(*reader);
 }
 

@@ -1,0 +1,211 @@
+#include "display/core/ScaledDecoders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "display/core/AreaReduction.h"
+#include "display/core/RasterPicture.h"
+#include "tests/display/TestPictures.h"
+#include "tests/support/TempTree.h"
+
+namespace sorvane {
+namespace {
+
+// Something a reduction can get wrong in every way: a diagonal colour
+// gradient, fine stripes that must average out, bars whose edges lie at
+// rows that no strip or block of the file begins at, and a translucent
+// patch.
+QImage scene(QSize size, bool translucent) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(200, 30, 40));
+    gradient.setColorAt(1, QColor(20, 90, 220));
+    painter.fillRect(QRect(QPoint(0, 0), size), gradient);
+    for (int x = 0; x < size.width() / 3; x += 2) painter.fillRect(x, 0, 1, size.height() / 2, Qt::black);
+    for (int y = size.height() / 7; y < size.height(); y += size.height() / 5 + 3)
+        painter.fillRect(size.width() / 3, y, size.width() / 3, 3, Qt::black);
+    if (translucent) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2,
+                         QColor(0, 160, 0, 90));
+    }
+    return image;
+}
+
+// The largest difference of any channel, and the mean one, between two
+// pictures of one size, both premultiplied.
+struct Difference {
+    int largest = 0;
+    double mean = 0;
+};
+
+Difference differenceOf(const QImage& a, const QImage& b) {
+    Difference d;
+    long long total = 0;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            for (int shift : {24, 16, 8, 0}) {
+                const int delta =
+                    std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+                d.largest = std::max(d.largest, delta);
+                total += delta;
+            }
+        }
+    d.mean = static_cast<double>(total) / (4.0 * x.width() * x.height());
+    return d;
+}
+
+// The reference: the whole picture decoded, then scaled smoothly by Qt.
+QImage naiveReduction(const std::string& bytes, QSize target) {
+    QImage whole = QImage::fromData(QByteArray::fromStdString(bytes));
+    return whole.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+struct ReductionCase {
+    const char* name;
+    const char* format;
+    QSize source;
+    QSize target;
+    bool translucent;
+};
+
+void PrintTo(const ReductionCase& c, std::ostream* out) { *out << c.name; }
+
+class DirectDecode : public testing::TestWithParam<ReductionCase> {
+protected:
+    test::TempTree tree;
+};
+
+// What the pane shows is the smooth reduction of the whole picture, within
+// a rounding, whatever path decoded it.
+TEST_P(DirectDecode, MatchesTheSmoothReductionOfTheWholePicture) {
+    const ReductionCase& c = GetParam();
+    const std::string bytes = test::encodeImage(scene(c.source, c.translucent), c.format, 100);
+    ASSERT_FALSE(bytes.empty());
+    QByteArray data = QByteArray::fromStdString(bytes);
+    QBuffer buffer(&data);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const std::optional<QImage> direct = decodeScaledDirectly(c.format, buffer, c.target);
+    ASSERT_TRUE(direct.has_value()) << "left to the Qt reader";
+    ASSERT_EQ(direct->size(), c.target);
+    const Difference d = differenceOf(*direct, naiveReduction(bytes, c.target));
+    EXPECT_LE(d.mean, 2.5);
+    EXPECT_LE(d.largest, 48) << "stripes and borders may differ a little, never a whole colour";
+
+    // And so through the raster test, as the preview decodes it.
+    const RasterPicture picture = LoadRasterPicture(tree.writeFile(std::string("p.") + c.format, bytes));
+    ASSERT_TRUE(picture.isRaster());
+    const QImage shown = picture.decodeScaled(c.target);
+    ASSERT_EQ(shown.size(), c.target);
+    EXPECT_LE(differenceOf(shown, *direct).largest, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DirectDecode,
+    testing::Values(ReductionCase{"TiffHalved", "tiff", {320, 240}, {160, 120}, false},
+                    ReductionCase{"TiffUnevenRatio", "tiff", {301, 203}, {97, 61}, false},
+                    ReductionCase{"TiffTranslucent", "tiff", {300, 200}, {111, 74}, true},
+                    ReductionCase{"TiffOneRowHigh", "tiff", {400, 300}, {400, 1}, false},
+                    ReductionCase{"WebpHalved", "webp", {320, 240}, {160, 120}, false},
+                    ReductionCase{"WebpUnevenRatio", "webp", {301, 203}, {97, 61}, false},
+                    ReductionCase{"WebpTranslucent", "webp", {300, 200}, {111, 74}, true}),
+    [](const testing::TestParamInfo<ReductionCase>& param) { return std::string(param.param.name); });
+
+// A TIFF whose orientation tag says that it is stored a quarter turned.
+std::string turnedTiff(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    return writer.write(image) ? bytes.toStdString() : std::string();
+}
+
+// Damaged files give the white pane (a null picture), never a part of one;
+// what the direct decoders leave alone goes on to the Qt reader.
+TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
+    const std::string tiff = test::encodeImage(scene({200, 150}, false), "tiff", 100);
+    const std::string webp = test::encodeImage(scene({200, 150}, false), "webp", 100);
+    struct Case {
+        const char* name;
+        const char* format;
+        std::string bytes;
+        bool leftToQt;
+    };
+    const Case cases[] = {
+        {"tiff cut in the middle", "tiff", tiff.substr(0, tiff.size() / 2), false},
+        {"tiff header only", "tiff", tiff.substr(0, 8), false},
+        {"webp cut in the middle", "webp", webp.substr(0, webp.size() / 2), false},
+        {"webp header only", "webp", webp.substr(0, 12), false},
+        {"tiff stored turned", "tiff", turnedTiff(scene({200, 150}, false)), true},
+        {"png", "png", test::encodeImage(scene({200, 150}, false), "png"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray data = QByteArray::fromStdString(c.bytes);
+        QBuffer buffer(&data);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const std::optional<QImage> direct = decodeScaledDirectly(c.format, buffer, QSize(50, 40));
+        EXPECT_EQ(!direct.has_value(), c.leftToQt);
+        if (direct) {
+            EXPECT_TRUE(direct->isNull());
+        }
+    }
+}
+
+// The reduction's own arithmetic: a checkerboard of single pixels averages
+// to grey at any ratio, and a one-pixel target is the mean of everything.
+TEST(AreaReduction, AveragesTheAreaEachTargetPixelCovers) {
+    struct Case {
+        QSize source;
+        QSize target;
+    };
+    for (const Case& c :
+         {Case{{8, 8}, {4, 4}}, Case{{9, 7}, {4, 3}}, Case{{100, 3}, {7, 1}}, Case{{5, 5}, {1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << c.source.width() << "x" << c.source.height() << " to "
+                                        << c.target.width() << "x" << c.target.height());
+        AreaReduction reduction(c.source, c.target);
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(c.source.width()));
+        for (int y = 0; y < c.source.height(); ++y) {
+            EXPECT_FALSE(reduction.complete());
+            for (int x = 0; x < c.source.width(); ++x)
+                row[static_cast<std::size_t>(x)] = (x + y) % 2 == 0 ? 0xFFFFFFFF : 0xFF000000;
+            reduction.addRow(row.data());
+        }
+        ASSERT_TRUE(reduction.complete());
+        const QImage result = reduction.result();
+        ASSERT_EQ(result.size(), c.target);
+        // Odd sizes leave a pixel's worth of imbalance per target pixel.
+        const double cells = static_cast<double>(c.source.width()) * c.source.height() /
+                             (static_cast<double>(c.target.width()) * c.target.height());
+        const double tolerance = 255.0 / cells + 1;
+        for (int y = 0; y < c.target.height(); ++y)
+            for (int x = 0; x < c.target.width(); ++x) {
+                const QRgb pixel = result.pixel(x, y);
+                EXPECT_EQ(qAlpha(pixel), 255);
+                EXPECT_NEAR(qRed(pixel), 127.5, tolerance);
+                EXPECT_EQ(qRed(pixel), qGreen(pixel));
+            }
+    }
+}
+
+}  // namespace
+}  // namespace sorvane
