@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QBuffer>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include "display/core/AreaReduction.h"
@@ -79,6 +82,63 @@ QImage naiveReduction(const std::string& bytes, QSize target) {
         .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// What a GIF writer makes of `image`: its colours taken to a 6 x 6 x 6
+// cube, one frame at `frame` on a screen of the picture's size; with
+// `transparent`, palette entry 0 is transparent.
+struct GifShape {
+    QRect frame;  // empty: the whole screen
+    bool interlaced = false;
+    bool transparent = false;
+};
+
+std::string gifOf(const QImage& image, GifShape shape = {}) {
+    std::string bytes;
+    auto write = [](GifFileType* gif, const GifByteType* data, int length) {
+        static_cast<std::string*>(gif->UserData)
+            ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+        return length;
+    };
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, write, &error);
+    if (gif == nullptr) return {};
+    ColorMapObject* cube = GifMakeMapObject(256, nullptr);
+    for (int i = 0; i < 216; ++i)
+        cube->Colors[i] =
+            GifColorType{static_cast<GifByteType>(i / 36 * 51), static_cast<GifByteType>(i / 6 % 6 * 51),
+                         static_cast<GifByteType>(i % 6 * 51)};
+    const QRect frame = shape.frame.isEmpty() ? image.rect() : shape.frame;
+    bool written = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, cube) == GIF_OK;
+    if (shape.transparent) {
+        GraphicsControlBlock control{};
+        control.TransparentColor = 0;
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        written = written && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
+    }
+    written = written && EGifPutImageDesc(gif, frame.x(), frame.y(), frame.width(), frame.height(),
+                                          shape.interlaced, nullptr) == GIF_OK;
+    std::vector<int> order;
+    if (shape.interlaced) {
+        for (auto [first, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+            for (int y = first; y < frame.height(); y += step) order.push_back(y);
+    } else {
+        for (int y = 0; y < frame.height(); ++y) order.push_back(y);
+    }
+    std::vector<GifPixelType> line(static_cast<std::size_t>(frame.width()));
+    for (int y : order) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb pixel = image.pixel(frame.x() + x, frame.y() + y);
+            auto level = [](int value) { return (value + 25) / 51; };
+            line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(
+                level(qRed(pixel)) * 36 + level(qGreen(pixel)) * 6 + level(qBlue(pixel)));
+        }
+        written = written && EGifPutLine(gif, line.data(), frame.width()) == GIF_OK;
+    }
+    GifFreeMapObject(cube);
+    written = EGifCloseFile(gif, &error) == GIF_OK && written;
+    return written ? bytes : std::string();
+}
+
 struct ReductionCase {
     const char* name;
     const char* format;
@@ -98,7 +158,9 @@ protected:
 // a rounding, whatever path decoded it.
 TEST_P(DirectDecode, MatchesTheSmoothReductionOfTheWholePicture) {
     const ReductionCase& c = GetParam();
-    const std::string bytes = test::encodeImage(scene(c.source, c.translucent), c.format, 100);
+    const QImage original = scene(c.source, c.translucent);
+    const std::string bytes =
+        std::string(c.format) == "gif" ? gifOf(original) : test::encodeImage(original, c.format, 100);
     ASSERT_FALSE(bytes.empty());
     QByteArray data = QByteArray::fromStdString(bytes);
     QBuffer buffer(&data);
@@ -120,7 +182,9 @@ TEST_P(DirectDecode, MatchesTheSmoothReductionOfTheWholePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, DirectDecode,
-    testing::Values(ReductionCase{"TiffHalved", "tiff", {320, 240}, {160, 120}, false},
+    testing::Values(ReductionCase{"GifHalved", "gif", {320, 240}, {160, 120}, false},
+                    ReductionCase{"GifUnevenRatio", "gif", {301, 203}, {97, 61}, false},
+                    ReductionCase{"TiffHalved", "tiff", {320, 240}, {160, 120}, false},
                     ReductionCase{"TiffUnevenRatio", "tiff", {301, 203}, {97, 61}, false},
                     ReductionCase{"TiffTranslucent", "tiff", {300, 200}, {111, 74}, true},
                     ReductionCase{"TiffOneRowHigh", "tiff", {400, 300}, {400, 1}, false},
@@ -144,6 +208,8 @@ std::string turnedTiff(const QImage& image) {
 TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
     const std::string tiff = test::encodeImage(scene({200, 150}, false), "tiff", 100);
     const std::string webp = test::encodeImage(scene({200, 150}, false), "webp", 100);
+    const QImage gifScene = scene({200, 150}, false);
+    const std::string gif = gifOf(gifScene);
     struct Case {
         const char* name;
         const char* format;
@@ -156,6 +222,11 @@ TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
         {"webp cut in the middle", "webp", webp.substr(0, webp.size() / 2), false},
         {"webp header only", "webp", webp.substr(0, 12), false},
         {"tiff stored turned", "tiff", turnedTiff(scene({200, 150}, false)), true},
+        {"gif cut in the middle", "gif", gif.substr(0, gif.size() / 2), false},
+        {"gif without a frame", "gif", gif.substr(0, 13 + 768) + ";", false},
+        {"gif frame smaller than its screen", "gif", gifOf(gifScene, {QRect(10, 10, 100, 100)}), true},
+        {"gif interlaced", "gif", gifOf(gifScene, {{}, true}), true},
+        {"gif with a transparent colour", "gif", gifOf(gifScene, {{}, false, true}), true},
         {"png", "png", test::encodeImage(scene({200, 150}, false), "png"), true},
     };
     for (const Case& c : cases) {
