@@ -23,6 +23,7 @@
 #include "about/Info.h"
 #include "display/PreviewPaintBox.h"
 #include "display/Viewer.h"
+#include "tests/display/SettledPane.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/TempTree.h"
@@ -139,7 +140,7 @@ protected:
         return result;
     }
 
-    QImage preview() const { return form->PaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage preview() const { return test::settledPane(*form->PaintBox); }
 
     std::vector<QAction*> actions() const {
         return {form->MenuEnterFolder, form->MenuLeaveFolder, form->MenuRight,
