@@ -908,6 +908,23 @@ TEST_F(MainWindowTest, DownInTheFileListShowsTheNextPicture) {
     EXPECT_EQ(preview().pixel(0, 0), qRgb(0, 0, 255)) << "y.png";
 }
 
+// Down held through a folder of large pictures, faster than they decode:
+// once it stops, the preview shows the last picture selected. Closing the
+// window then, with pictures still decoding ahead, ends cleanly.
+TEST_F(MainWindowTest, DownHeldEndsOnTheLastPictureSelected) {
+    auto colour = [](int i) { return QColor(i * 25, 255 - i * 25, 0); };
+    for (int i = 0; i < 10; ++i)
+        tree.writeFile("Documents/A/p" + std::to_string(i) + ".png",
+                       test::encodeImage(test::solidImage(3000, 2000, colour(i)), "png"));
+    startShown();
+    press(Qt::Key_Right);
+    for (int i = 0; i < 9; ++i) press(Qt::Key_Down);
+    ASSERT_EQ(form->browser().CurrentPicture(), documents + "/A/p9.png");
+    EXPECT_EQ(preview().pixel(0, 0), colour(9).rgb());
+    for (int i = 0; i < 5; ++i) press(Qt::Key_Up);
+    form.reset();
+}
+
 // Another program puts a FIFO where a listed picture was, while the viewer
 // still shows that picture. Repainting the viewer, selecting the row again,
 // F1 and Space never open the FIFO: a writer waiting on it stays waiting.
