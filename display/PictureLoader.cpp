@@ -12,21 +12,28 @@ namespace {
 // A few pictures of a large pane (1920 x 1200 at four bytes a pixel is
 // 9 MB): the current one, the ones ahead and the one behind.
 constexpr qsizetype kKeptBytes = 64LL * 1024 * 1024;
-// The current picture, then the ones ahead; a thread is left to the window.
-constexpr int kMostWorkers = 4;
-constexpr int kCurrentPriority = 1;
-constexpr int kAheadPriority = 0;
+// The current picture and the ones ahead; a core is left to the window.
+constexpr unsigned kMostWorkers = 4;
+
+unsigned workerCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1U, 1U, kMostWorkers);
+}
 
 }  // namespace
 
 PictureLoader::PictureLoader(std::function<void(const std::string&)> decoded, QObject* parent)
     : QObject(parent), decoded_(std::move(decoded)), cache_(kKeptBytes) {
-    pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, kMostWorkers));
+    for (unsigned i = workerCount(); i > 0; --i)
+        workers_.emplace_back([this](const std::stop_token& stop) { work(stop); });
 }
 
 PictureLoader::~PictureLoader() {
     for (const auto& job : jobs_) job->abandon = true;
-    pool_.waitForDone();
+    for (auto& worker : workers_) worker.request_stop();
+    // The workers wake from the stop request, end the decode they run at
+    // its next read, and are joined as workers_ goes.
+    workers_.clear();
 }
 
 std::shared_ptr<const FittedPicture> PictureLoader::find(const Key& key,
@@ -45,62 +52,90 @@ void PictureLoader::want(const std::optional<Key>& current, const std::optional<
     };
     std::erase_if(jobs_, [&](const std::shared_ptr<Job>& job) {
         if (wanted(job->key)) return false;
-        job->abandon = true;
+        abandon(job);
         return true;
     });
     if (current) {
         const auto job =
             std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->key == *current; });
         if (job == jobs_.end())
-            start(*current, seen, kCurrentPriority);
+            start(*current, seen, true);
         else if (!(*job)->seen)
             (*job)->seen = seen;  // decoded ahead, and now the one shown
         return;
     }
     for (const Key& key : ahead)
-        if (!key.path.empty() && !cache_.holds(key) && !running(key))
-            start(key, std::nullopt, kAheadPriority);
+        if (!key.path.empty() && !cache_.holds(key) && !running(key)) start(key, std::nullopt, false);
 }
 
 void PictureLoader::forget() {
-    for (const auto& job : jobs_) job->abandon = true;
+    for (const auto& job : jobs_) abandon(job);
     jobs_.clear();
     cache_.clear();
 }
 
-void PictureLoader::start(Key key, std::optional<platform::FileIdentity> seen, int priority) {
+void PictureLoader::abandon(const std::shared_ptr<Job>& job) {
+    job->abandon = true;
+    const std::scoped_lock lock(mutex_);
+    std::erase(waiting_, job);
+}
+
+void PictureLoader::start(Key key, std::optional<platform::FileIdentity> seen, bool first) {
     auto job = std::make_shared<Job>();
     job->key = std::move(key);
     job->seen = seen;
     jobs_.push_back(job);
-    pool_.start(
-        [this, job] {
-            if (job->abandon) return;
-            // The identity of the very file decoded, taken from its
-            // descriptor before the first read.
-            const int fd = openRegularFile(job->key.path);
-            std::optional<platform::FileIdentity> identity = platform::openFileIdentity(fd);
-            auto picture = std::make_shared<const FittedPicture>(
-                decodeFitted(fd, job->key.pane, job->key.buffer, &job->abandon));
-            if (job->abandon) return;
-            QMetaObject::invokeMethod(
-                this, [this, job, identity, picture] { finished(job, identity, picture); },
-                Qt::QueuedConnection);
-        },
-        priority);
+    {
+        const std::scoped_lock lock(mutex_);
+        if (first)
+            waiting_.push_front(std::move(job));
+        else
+            waiting_.push_back(std::move(job));
+    }
+    wake_.notify_one();
 }
 
-void PictureLoader::finished(const std::shared_ptr<Job>& job, std::optional<platform::FileIdentity> identity,
-                             std::shared_ptr<const FittedPicture> picture) {
-    std::erase(jobs_, job);
-    if (job->abandon) return;
-    // A file that could not be opened shows white; that is kept for the
-    // state in which the pane found it, so that it is not tried again and
-    // again until it changes.
-    if (!identity) identity = job->seen;
-    if (!identity) return;
-    cache_.insert(job->key, *identity, std::move(picture));
-    decoded_(job->key.path);
+void PictureLoader::work(const std::stop_token& stop) {
+    while (true) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait(lock, stop, [&] { return !waiting_.empty(); })) return;
+            job = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        // The identity of the very file decoded, taken from its descriptor
+        // before the first read.
+        const int fd = openRegularFile(job->key.path);
+        std::optional<platform::FileIdentity> identity = platform::openFileIdentity(fd);
+        auto picture = std::make_shared<const FittedPicture>(
+            decodeFitted(fd, job->key.pane, job->key.buffer, &job->abandon));
+        if (job->abandon) continue;
+        {
+            const std::scoped_lock lock(mutex_);
+            done_.push_back(Done{std::move(job), identity, std::move(picture)});
+        }
+        QMetaObject::invokeMethod(this, &PictureLoader::deliver, Qt::QueuedConnection);
+    }
+}
+
+void PictureLoader::deliver() {
+    std::vector<Done> done;
+    {
+        const std::scoped_lock lock(mutex_);
+        done.swap(done_);
+    }
+    for (Done& d : done) {
+        std::erase(jobs_, d.job);
+        if (d.job->abandon) continue;
+        // A file that could not be opened shows white; that is kept for the
+        // state in which the pane found it, so that it is not tried again
+        // and again until it changes.
+        if (!d.identity) d.identity = d.job->seen;
+        if (!d.identity) continue;
+        cache_.insert(d.job->key, *d.identity, std::move(d.picture));
+        decoded_(d.job->key.path);
+    }
 }
 
 }  // namespace sorvane

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QObject>
-#include <QThreadPool>
 
 #include "display/core/DecodedPictureCache.h"
 #include "platform/FileIdentity.h"
@@ -20,10 +24,12 @@ namespace sorvane {
 // decoding itself happens on the thread that made the loader; results come
 // back to it through its event loop.
 //
-// A thread pool of its own rather than a thread per decode: a handful of
-// threads, bounded below the machine's cores, serve the picture asked for
-// first (a higher priority) and the ones ahead with what is left, and are
-// reused from picture to picture.
+// A handful of std::jthread workers, bounded below the machine's cores,
+// serve the picture asked for first and the ones ahead with what is left.
+// Standard threads, locks and stop tokens rather than Qt's thread pool:
+// their hand-overs are what ThreadSanitizer sees (Qt's own locks are not),
+// so the whole pipeline can be checked, and a stop token ends each worker
+// when the loader goes.
 class PictureLoader : public QObject {
 public:
     using Key = DecodedPictureCache::Key;
@@ -61,19 +67,36 @@ public:
 private:
     struct Job {
         Key key;
+        // Read and written on the loader's thread only.
         std::optional<platform::FileIdentity> seen;
         std::atomic<bool> abandon{false};
     };
+    struct Done {
+        std::shared_ptr<Job> job;
+        std::optional<platform::FileIdentity> identity;
+        std::shared_ptr<const FittedPicture> picture;
+    };
 
     [[nodiscard]] bool running(const Key& key) const;
-    void start(Key key, std::optional<platform::FileIdentity> seen, int priority);
-    void finished(const std::shared_ptr<Job>& job, std::optional<platform::FileIdentity> identity,
-                  std::shared_ptr<const FittedPicture> picture);
+    void start(Key key, std::optional<platform::FileIdentity> seen, bool first);
+    void abandon(const std::shared_ptr<Job>& job);
+    void work(const std::stop_token& stop);
+    void deliver();
 
     std::function<void(const std::string&)> decoded_;
     DecodedPictureCache cache_;
+    // The decodes wanted, waiting or running; on the loader's thread only.
     std::vector<std::shared_ptr<Job>> jobs_;
-    QThreadPool pool_;
+
+    // Shared with the workers, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::deque<std::shared_ptr<Job>> waiting_;
+    std::vector<Done> done_;
+
+    // Last, so that the workers stop and are joined before anything above
+    // goes.
+    std::vector<std::jthread> workers_;
 };
 
 }  // namespace sorvane

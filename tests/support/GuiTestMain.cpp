@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_THREAD__)
+// Qt is not built with ThreadSanitizer: its own locks are unseen, so its
+// allocations and copies look unguarded. Only what instrumented code (this
+// program's) does is checked.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+#endif
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // ctest lists the tests without the test environment; listing must not
