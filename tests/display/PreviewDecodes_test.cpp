@@ -30,6 +30,11 @@ const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kWhite = qRgb(255, 255, 255);
 
+// "p3.png" for ("p", 3).
+std::string numbered(const char* stem, int number) {
+    return std::string(stem).append(std::to_string(number)).append(".png");
+}
+
 std::string png(int width, int height, QColor colour) {
     return test::encodeImage(test::solidImage(width, height, colour), "png");
 }
@@ -170,8 +175,7 @@ TEST_F(PreviewDecodesTest, ChangedFileIsNotShownFromItsOldDecodeWhileDecodingAga
 TEST_F(PreviewDecodesTest, BurstOfSelectionsEndsOnTheLastPicture) {
     std::vector<std::string> paths;
     for (int i = 0; i < 12; ++i)
-        paths.push_back(tree.writeFile("p" + std::to_string(i) + ".png",
-                                       png(2000, 1500, QColor(i * 20, 0, 255 - i * 20))));
+        paths.push_back(tree.writeFile(numbered("p", i), png(2000, 1500, QColor(i * 20, 0, 255 - i * 20))));
     for (std::size_t i = 0; i < paths.size(); ++i) {
         neighbours.assign(paths.begin() + static_cast<long>(i) + 1,
                           paths.begin() + static_cast<long>(std::min(i + 4, paths.size())));
@@ -202,8 +206,7 @@ TEST_F(PreviewDecodesTest, HostileFilesAheadDelayNothing) {
 // nothing is left running or delivered to a pane that has gone.
 TEST_F(PreviewDecodesTest, ClosingWhileDecodingEndsCleanly) {
     std::vector<std::string> big;
-    for (int i = 0; i < 4; ++i)
-        big.push_back(tree.writeFile("big" + std::to_string(i) + ".png", png(4000, 3000, Qt::blue)));
+    for (int i = 0; i < 4; ++i) big.push_back(tree.writeFile(numbered("big", i), png(4000, 3000, Qt::blue)));
     neighbours = {big[1], big[2], big[3]};
     now(big[0]);
     box.reset();
