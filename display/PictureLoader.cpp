@@ -109,7 +109,8 @@ void PictureLoader::work(const std::stop_token& stop) {
         const int fd = openRegularFile(job->key.path);
         std::optional<platform::FileIdentity> identity = platform::openFileIdentity(fd);
         auto picture = std::make_shared<const FittedPicture>(
-            decodeFitted(fd, job->key.pane, job->key.buffer, &job->abandon));
+            job->key.ownSize ? decodeOwnSize(fd, job->key.buffer, &job->abandon)
+                             : decodeFitted(fd, job->key.pane, job->key.buffer, &job->abandon));
         if (job->abandon) continue;
         {
             const std::scoped_lock lock(mutex_);

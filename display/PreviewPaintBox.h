@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +8,7 @@
 #include <QSize>
 #include <QWidget>
 
-#include "display/PictureLoader.h"
-#include "platform/FileIdentity.h"
+#include "display/PaneComposer.h"
 
 namespace sorvane {
 
@@ -18,12 +16,9 @@ namespace sorvane {
 // the pane. Every paint composes the whole pane in PreviewBuffer and copies
 // it to the screen in one step, so the pane never shows a half-drawn state.
 //
-// Each paint looks at the file afresh (its identity: device, inode, size,
-// times); the picture is drawn from a decode of that very state of the
-// file, never from an older one. When none is at hand, the decode runs on a
-// worker thread and the pane keeps what it showed (white if that was an
-// older state of the same file) until the decode is done and paints again.
-// Once a picture is shown, its neighbours are decoded ahead.
+// The pictures decode on worker threads (see PaneComposer): until the new
+// picture is ready the pane keeps what it showed. Once a picture is shown,
+// its neighbours are decoded ahead.
 class PreviewPaintBox : public QWidget {
 public:
     // `currentPicture` gives the main window's current picture (bytes) at
@@ -42,8 +37,8 @@ public:
     void forgetDecoded();
 
     // Whether the pane still waits for the decode of what it must show.
-    [[nodiscard]] bool waitsForDecode() const { return waiting_; }
-    [[nodiscard]] const PictureLoader& loader() const { return loader_; }
+    [[nodiscard]] bool waitsForDecode() const { return composer_.waiting(); }
+    [[nodiscard]] const PictureLoader& loader() const { return composer_.loader(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,13 +54,7 @@ private:
     std::function<std::vector<std::string>()> neighbours_;
     // Made once at the screen's size and never resized.
     QImage PreviewBuffer;
-    PictureLoader loader_;
-    // What PreviewBuffer holds: the pane size composed and the file state
-    // drawn (none for white).
-    QSize composedPane_;
-    std::string shownPath_;
-    std::optional<platform::FileIdentity> shownIdentity_;
-    bool waiting_ = false;
+    PaneComposer composer_;
 };
 
 }  // namespace sorvane

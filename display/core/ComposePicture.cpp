@@ -1,25 +1,9 @@
 #include "display/core/ComposePicture.h"
 
-#include <QPainter>
-#include <QRect>
-
 #include "display/core/FittedPicture.h"
-#include "display/core/RasterPicture.h"
 #include "display/core/RegularFile.h"
 
 namespace sorvane {
-
-namespace {
-
-void fillWhite(QPainter& painter, const QImage& buffer, QSize pane) {
-    painter.fillRect(QRect(QPoint(0, 0), pane) & buffer.rect(), Qt::white);
-}
-
-QRect withinBuffer(const QImage& buffer, QSize picture) {
-    return QRect(QPoint(0, 0), picture) & buffer.rect();
-}
-
-}  // namespace
 
 void composeFitted(QImage& buffer, QSize pane, const std::string& path) {
     // A collapsed pane shows nothing; the file is not even opened.
@@ -28,11 +12,7 @@ void composeFitted(QImage& buffer, QSize pane, const std::string& path) {
 }
 
 void composeNatural(QImage& buffer, QSize pane, const std::string& path) {
-    QPainter painter(&buffer);
-    fillWhite(painter, buffer, pane);
-    RasterPicture picture = LoadRasterPicture(path);
-    if (!picture.isRaster()) return;
-    painter.drawImage(QPoint(0, 0), picture.decodeRegion(withinBuffer(buffer, picture.size())));
+    drawFitted(buffer, pane, decodeOwnSize(openRegularFile(path), buffer.size()));
 }
 
 }  // namespace sorvane

@@ -25,6 +25,9 @@ public:
         std::string path;
         QSize pane;
         QSize buffer;
+        // The picture at its own size within the buffer (the viewer),
+        // rather than fitted into the pane.
+        bool ownSize = false;
 
         friend bool operator==(const Key&, const Key&) = default;
     };

@@ -65,6 +65,19 @@ FittedPicture decodeFitted(int fd, QSize pane, QSize buffer, const std::atomic<b
         result.size = QSizeF(fit.width, fit.height);
     }
     result.drawn = !result.image.isNull();
+    if (result.drawn) result.pictureSize = picture.size();
+    return result;
+}
+
+FittedPicture decodeOwnSize(int fd, QSize buffer, const std::atomic<bool>* abandon) {
+    FittedPicture result;
+    RasterPicture picture = LoadRasterPictureFrom(fd, abandon);
+    if (!picture.isRaster()) return result;
+    result.natural = true;
+    result.image = picture.decodeRegion(QRect(QPoint(0, 0), picture.size()) & QRect(QPoint(0, 0), buffer));
+    result.size = QSizeF(result.image.size());
+    result.drawn = !result.image.isNull();
+    if (result.drawn) result.pictureSize = picture.size();
     return result;
 }
 

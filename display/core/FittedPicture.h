@@ -19,6 +19,8 @@ struct FittedPicture {
     bool natural = false;
     QImage image;
     QSizeF size;
+    // The whole upright picture's size in pixels; empty unless drawn.
+    QSize pictureSize;
 
     [[nodiscard]] qsizetype bytes() const { return image.sizeInBytes(); }
 };
@@ -29,6 +31,10 @@ struct FittedPicture {
 // used.
 [[nodiscard]] FittedPicture decodeFitted(int fd, QSize pane, QSize buffer,
                                          const std::atomic<bool>* abandon = nullptr);
+
+// Decodes the file open at `fd` (taken and closed) at its own size, only
+// the part within a buffer of `buffer` pixels.
+[[nodiscard]] FittedPicture decodeOwnSize(int fd, QSize buffer, const std::atomic<bool>* abandon = nullptr);
 
 // Fills the rectangle (0, 0, pane) of `buffer` white, as far as the buffer
 // reaches, and draws `picture` over it with its top-left corner at (0, 0).
