@@ -9,9 +9,9 @@ namespace sorvane {
 
 namespace {
 
-// A few pictures of a large pane (1920 x 1200 at four bytes a pixel is
-// 9 MB): the current one, the ones ahead and the one behind.
-constexpr qsizetype kKeptBytes = 64LL * 1024 * 1024;
+// The pictures of the window decoded ahead, and the current one, at a large
+// pane's size (1920 x 1200 at four bytes a pixel is 9 MB).
+constexpr qsizetype kKeptBytes = 48LL * 1024 * 1024;
 // The current picture and the ones ahead; a core is left to the window.
 constexpr unsigned kMostWorkers = 4;
 
