@@ -3,7 +3,9 @@
 // 1500 x 1000, gets Down presses in its file list; each is timed from the
 // key press until the pane is painted with the new picture, once resting
 // 0.3 s on each picture (the next is decoded ahead meanwhile) and once
-// pressing again right after each paint. Beside it, in the same run: the
+// pressing again right after each paint, and as a key repeat of 30 presses
+// a second (the longest turn of the event loop, the last press to its
+// picture painted). Beside it, in the same run: the
 // JPEG decoder alone at the fitted size and at its smallest reduced size,
 // the naive path (full decode, then a smooth down-scale), the preview pane
 // alone at a chosen size and at 372 x 415 with the cost of a paint of a
@@ -220,6 +222,53 @@ WindowRun stepMainWindow(const std::vector<std::string>& paths, int restMs) {
     return run;
 }
 
+struct RepeatRun {
+    int presses = 0;
+    double longestStall = 0;  // the longest the event loop was kept from turning
+    double lastPaint = 0;     // from the last press to the pane painted with its picture
+};
+
+// Down held at 30 presses a second for 3 s: every press and every turn of
+// the event loop is timed, and the last picture's paint after the last press.
+RepeatRun keyRepeat(const std::vector<std::string>& paths) {
+    RepeatRun run;
+    sorvane::TForm1 form;
+    form.showMaximized();
+    form.activateWindow();
+    if (!waitFor([] { return QApplication::focusWidget() != nullptr; })) return run;
+    pressKey(Qt::Key_Right);
+    if (!waitFor([&] { return QApplication::focusWidget() == form.ListFile; })) return run;
+    PaintCounter counter(form.PaintBox);
+    waitPainted(*form.PaintBox, counter, -1);
+    rest(300);
+
+    const auto period = std::chrono::microseconds(1'000'000 / 30);
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    auto next = Clock::now();
+    auto lastPress = next;
+    auto longest = Clock::duration::zero();
+    while (Clock::now() < end && run.presses + 1 < static_cast<int>(paths.size())) {
+        const auto start = Clock::now();
+        if (start >= next) {
+            pressKey(Qt::Key_Down);
+            ++run.presses;
+            lastPress = start;
+            next += period;
+        } else {
+            QCoreApplication::processEvents();
+        }
+        longest = std::max(longest, Clock::now() - start);
+    }
+    const int before = counter.paints;
+    waitFor([&] { return counter.paints > before || !form.PaintBox->waitsForDecode(); });
+    waitPainted(*form.PaintBox, counter, -1);
+    run.lastPaint = std::chrono::duration<double, std::milli>(Clock::now() - lastPress).count();
+    run.longestStall = std::chrono::duration<double, std::milli>(longest).count();
+    if (form.browser().CurrentPicture() != paths[static_cast<std::size_t>(run.presses)])
+        std::fprintf(stderr, "key repeat: the last picture is not current\n");
+    return run;
+}
+
 struct PreviewRun {
     double change = 0;  // new picture to painted pane, nothing decoded ahead
     double hit = 0;     // a paint of the picture already decoded
@@ -372,6 +421,7 @@ int main(int argc, char** argv) {
     const WindowRun rested = stepMainWindow(paths, 300);
     const long windowPeak = statusKilobytes("VmHWM:");
     const WindowRun unrested = stepMainWindow(paths, 0);
+    const RepeatRun repeat = keyRepeat(paths);
 
     std::vector<QSize> panes{pane};
     if (pane != QSize(372, 415)) panes.emplace_back(372, 415);
@@ -397,6 +447,9 @@ int main(int argc, char** argv) {
     std::printf("  %-44s %8.1f %8s ms\n", "without rest: slowest", percentile(unrested.times, 1.0), "");
     std::printf("  %-44s %8.2f %8.2f\n", "without rest / fitted decoder alone",
                 median(unrested.times) / decoder, 1.1);
+    std::printf("key repeat at 30 a second for 3 s, %d presses:\n", repeat.presses);
+    std::printf("  %-44s %8.1f %8.1f ms\n", "longest stall of the event loop", repeat.longestStall, 16.0);
+    std::printf("  %-44s %8.1f %8.1f ms\n", "last press to its picture painted", repeat.lastPaint, decoder);
     printRow("JPEG decoder alone at the fitted size", decoder);
     printRow("JPEG decoder alone at 1/8 size", limit);
     printRow("naive: full decode + smooth scale", naivePath(paths, rested.pane));
