@@ -2,15 +2,15 @@
 // window, on an offscreen screen sized so that its preview pane is about
 // 1500 x 1000, gets Down presses in its file list; each is timed from the
 // key press until the pane is painted with the new picture, once resting
-// 0.3 s on each picture (the next is decoded ahead meanwhile) and once
-// pressing again right after each paint, and as a key repeat of 30 presses
-// a second (the longest turn of the event loop, the last press to its
-// picture painted). Beside it, in the same run: the
-// JPEG decoder alone at the fitted size and at its smallest reduced size,
-// the naive path (full decode, then a smooth down-scale), the preview pane
-// alone at a chosen size and at 372 x 415 with the cost of a paint of a
-// picture already decoded, the peak memory of the process while stepping,
-// and the preview's quality against the naive path.
+// 0.3 s on each picture (the next is decoded ahead meanwhile), once pressing
+// again right after each paint, and once as a key repeat of 30 presses a
+// second (the longest turn of the event loop, the last press to its picture
+// painted). Beside it, in the same run: the JPEG decoder alone at the fitted
+// size and at its smallest reduced size, the naive path (full decode, then a
+// smooth down-scale), the preview pane alone at a chosen size and at
+// 372 x 415 with the cost of a paint of a picture already decoded, the peak
+// memory of the process while stepping, and the preview's quality against
+// the naive path.
 //
 //   preview_bench [files] [width height]   (defaults: 50 files, 1500 x 1000)
 
