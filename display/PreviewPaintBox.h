@@ -45,9 +45,6 @@ protected:
 
 private:
     void PaintBoxPaint();
-    void compose(const std::string& path, QSize pane);
-    void keepShown(const std::string& path, const std::optional<platform::FileIdentity>& identity,
-                   QSize pane);
     [[nodiscard]] std::vector<PictureLoader::Key> ahead(QSize pane) const;
 
     std::function<std::string()> currentPicture_;
