@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <unistd.h>
+
+#include "display/core/RasterPicture.h"
 #include "display/core/RegularFile.h"
 
 namespace sorvane {
@@ -14,6 +17,9 @@ namespace {
 constexpr qsizetype kKeptBytes = 48LL * 1024 * 1024;
 // The current picture and the ones ahead; a core is left to the window.
 constexpr unsigned kMostWorkers = 4;
+// A picture larger than this (a panorama, a scan) can take hundreds of
+// megabytes while it decodes, by some readers more than a gigabyte.
+constexpr long long kHugePixels = 50'000'000;
 
 unsigned workerCount() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -108,9 +114,20 @@ void PictureLoader::work(const std::stop_token& stop) {
         // before the first read.
         const int fd = openRegularFile(job->key.path);
         std::optional<platform::FileIdentity> identity = platform::openFileIdentity(fd);
+        const Key& key = job->key;
+        // A collapsed pane shows nothing; the file is not even read.
+        RasterPicture raster;
+        if (key.ownSize || !key.pane.isEmpty())
+            raster = LoadRasterPictureFrom(fd, &job->abandon);
+        else if (fd >= 0)
+            ::close(fd);
+        // Huge pictures take much memory while they decode: one at a time.
+        std::unique_lock<std::mutex> huge(hugeDecode_, std::defer_lock);
+        if (static_cast<long long>(raster.size().width()) * raster.size().height() > kHugePixels) huge.lock();
         auto picture = std::make_shared<const FittedPicture>(
-            job->key.ownSize ? decodeOwnSize(fd, job->key.buffer, &job->abandon)
-                             : decodeFitted(fd, job->key.pane, job->key.buffer, &job->abandon));
+            key.ownSize ? ownSizePicture(raster, key.buffer) : fitPicture(raster, key.pane, key.buffer));
+        if (huge.owns_lock()) huge.unlock();
+        raster.release();  // the file is closed before the pane hears of it
         if (job->abandon) continue;
         {
             const std::scoped_lock lock(mutex_);

@@ -93,6 +93,8 @@ private:
     std::condition_variable_any wake_;
     std::deque<std::shared_ptr<Job>> waiting_;
     std::vector<Done> done_;
+    // Held by the one worker decoding a huge picture.
+    std::mutex hugeDecode_;
 
     // Last, so that the workers stop and are joined before anything above
     // goes.

@@ -40,38 +40,24 @@ void drawCovering(QPainter& painter, const QImage& image, QSizeF size) {
 
 }  // namespace
 
-FittedPicture decodeFitted(int fd, QSize pane, QSize buffer, const std::atomic<bool>* abandon) {
+FittedPicture fitPicture(const RasterPicture& picture, QSize pane, QSize buffer) {
     FittedPicture result;
-    // A collapsed pane shows nothing; the file is not even read.
-    if (pane.isEmpty()) {
-        if (fd >= 0) ::close(fd);
-        return result;
-    }
-    RasterPicture picture = LoadRasterPictureFrom(fd, abandon);
-    if (!picture.isRaster()) return result;
-
+    if (pane.isEmpty() || !picture.isRaster()) return result;
     const DrawRect fit = fitToPane(picture.size(), pane);
-    if (fit.natural) {
-        result.natural = true;
-        result.image =
-            picture.decodeRegion(QRect(QPoint(0, 0), picture.size()) & QRect(QPoint(0, 0), buffer));
-        result.size = QSizeF(result.image.size());
-    } else {
-        // Scaled while decoding to the whole pixels that cover the
-        // destination, which keeps its fractions when drawn.
-        const QSize decoded(std::max(1, static_cast<int>(std::ceil(fit.width))),
-                            std::max(1, static_cast<int>(std::ceil(fit.height))));
-        result.image = picture.decodeScaled(decoded);
-        result.size = QSizeF(fit.width, fit.height);
-    }
+    if (fit.natural) return ownSizePicture(picture, buffer);
+    // Scaled while decoding to the whole pixels that cover the destination,
+    // which keeps its fractions when drawn.
+    const QSize decoded(std::max(1, static_cast<int>(std::ceil(fit.width))),
+                        std::max(1, static_cast<int>(std::ceil(fit.height))));
+    result.image = picture.decodeScaled(decoded);
+    result.size = QSizeF(fit.width, fit.height);
     result.drawn = !result.image.isNull();
     if (result.drawn) result.pictureSize = picture.size();
     return result;
 }
 
-FittedPicture decodeOwnSize(int fd, QSize buffer, const std::atomic<bool>* abandon) {
+FittedPicture ownSizePicture(const RasterPicture& picture, QSize buffer) {
     FittedPicture result;
-    RasterPicture picture = LoadRasterPictureFrom(fd, abandon);
     if (!picture.isRaster()) return result;
     result.natural = true;
     result.image = picture.decodeRegion(QRect(QPoint(0, 0), picture.size()) & QRect(QPoint(0, 0), buffer));
@@ -79,6 +65,19 @@ FittedPicture decodeOwnSize(int fd, QSize buffer, const std::atomic<bool>* aband
     result.drawn = !result.image.isNull();
     if (result.drawn) result.pictureSize = picture.size();
     return result;
+}
+
+FittedPicture decodeFitted(int fd, QSize pane, QSize buffer, const std::atomic<bool>* abandon) {
+    // A collapsed pane shows nothing; the file is not even read.
+    if (pane.isEmpty()) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    return fitPicture(LoadRasterPictureFrom(fd, abandon), pane, buffer);
+}
+
+FittedPicture decodeOwnSize(int fd, QSize buffer, const std::atomic<bool>* abandon) {
+    return ownSizePicture(LoadRasterPictureFrom(fd, abandon), buffer);
 }
 
 void drawFitted(QImage& buffer, QSize pane, const FittedPicture& picture) {

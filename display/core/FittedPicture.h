@@ -25,6 +25,15 @@ struct FittedPicture {
     [[nodiscard]] qsizetype bytes() const { return image.sizeInBytes(); }
 };
 
+class RasterPicture;
+
+// The picture of `picture` (loaded, raster or not) for a pane of `pane`
+// pixels composed in a buffer of `buffer` pixels, by the fit rule.
+[[nodiscard]] FittedPicture fitPicture(const RasterPicture& picture, QSize pane, QSize buffer);
+// The picture of `picture` at its own size, only the part within a buffer of
+// `buffer` pixels.
+[[nodiscard]] FittedPicture ownSizePicture(const RasterPicture& picture, QSize buffer);
+
 // Decodes the file open at `fd` (taken and closed) for a pane of `pane`
 // pixels composed in a buffer of `buffer` pixels, by the fit rule. Once
 // `*abandon` is set the file's reads fail and what comes back must not be
