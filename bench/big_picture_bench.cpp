@@ -87,7 +87,6 @@ double peakMegabytes() {
 // In the child: decodes `path` one way and prints "milliseconds megabytes".
 int decodeOnce(const QString& path, const QString& way) {
     const auto start = Clock::now();
-    QSize size;
     QImage shown;
     if (way == "preview") {
         const sorvane::RasterPicture picture =

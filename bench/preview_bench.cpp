@@ -1,12 +1,16 @@
 // Stepping through a folder of 24-megapixel camera pictures. The real main
 // window, on an offscreen screen sized so that its preview pane is about
 // 1500 x 1000, gets Down presses in its file list; each is timed from the
-// key press until it returns with the pane painted. Beside it, in the same
-// run: the preview pane alone at a chosen size and at 372 x 415, the naive
-// path (full decode, then a smooth down-scale) and the JPEG decoder alone
-// at its smallest reduced size, which is near the limit of any path; the
-// peak memory of the process while stepping; and the preview's quality
-// against the naive path.
+// key press until the pane is painted with the new picture, once resting
+// 0.3 s on each picture (the next is decoded ahead meanwhile), once pressing
+// again right after each paint, and once as a key repeat of 30 presses a
+// second (the longest turn of the event loop, the last press to its picture
+// painted). Beside it, in the same run: the JPEG decoder alone at the fitted
+// size and at its smallest reduced size, the naive path (full decode, then a
+// smooth down-scale), the preview pane alone at a chosen size and at
+// 372 x 415 with the cost of a paint of a picture already decoded, the peak
+// memory of the process while stepping, and the preview's quality against
+// the naive path.
 //
 //   preview_bench [files] [width height]   (defaults: 50 files, 1500 x 1000)
 
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,15 +168,34 @@ void pressKey(Qt::Key key) {
 
 struct WindowRun {
     QSize pane;
-    double median = 0;
-    int steps = 0;
-    int unpainted = 0;  // presses that returned without a painted pane
+    std::vector<double> times;  // key press to the pane painted with the picture
+    int unpainted = 0;          // presses after which the picture never came
 };
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1,
+                           static_cast<std::size_t>(share * static_cast<double>(values.size())))];
+}
+
+// Lets events run until the pane has been painted since `before` paints and
+// shows its current picture, waiting for no decode.
+bool waitPainted(sorvane::PreviewPaintBox& box, const PaintCounter& counter, int before) {
+    return waitFor([&] { return counter.paints > before && !box.waitsForDecode(); });
+}
+
+// Lets events run for `milliseconds`: the pictures ahead decode meanwhile.
+void rest(int milliseconds) {
+    const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
 
 // The main window starts in the Documents folder, whose one subfolder holds
 // the pictures; Right moves to the file list, then each Down selects the
-// next picture and paints it.
-WindowRun stepMainWindow(const std::vector<std::string>& paths) {
+// next picture. Each is timed from the press until the pane is painted
+// with that picture; with `restMs`, the window then rests that long on it.
+WindowRun stepMainWindow(const std::vector<std::string>& paths, int restMs) {
     WindowRun run;
     sorvane::TForm1 form;
     form.showMaximized();
@@ -184,32 +208,90 @@ WindowRun stepMainWindow(const std::vector<std::string>& paths) {
     run.pane = form.PaintBox->size();
 
     PaintCounter counter(form.PaintBox);
-    std::vector<double> times;
+    waitPainted(*form.PaintBox, counter, -1);
+    if (restMs > 0) rest(restMs);
     for (std::size_t i = 1; i < paths.size(); ++i) {
         const int before = counter.paints;
         const auto start = Clock::now();
         pressKey(Qt::Key_Down);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (counter.paints == before || form.browser().CurrentPicture() != paths[i]) ++run.unpainted;
+        const bool painted = waitPainted(*form.PaintBox, counter, before);
+        run.times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!painted || form.browser().CurrentPicture() != paths[i]) ++run.unpainted;
+        if (restMs > 0) rest(restMs);
     }
-    run.steps = static_cast<int>(times.size());
-    if (!times.empty()) run.median = median(times);
     return run;
 }
 
-double stepPreview(const std::vector<std::string>& paths, QSize pane) {
+struct RepeatRun {
+    int presses = 0;
+    double longestStall = 0;  // the longest the event loop was kept from turning
+    double lastPaint = 0;     // from the last press to the pane painted with its picture
+};
+
+// Down held at 30 presses a second for 3 s: every press and every turn of
+// the event loop is timed, and the last picture's paint after the last press.
+RepeatRun keyRepeat(const std::vector<std::string>& paths) {
+    RepeatRun run;
+    sorvane::TForm1 form;
+    form.showMaximized();
+    form.activateWindow();
+    if (!waitFor([] { return QApplication::focusWidget() != nullptr; })) return run;
+    pressKey(Qt::Key_Right);
+    if (!waitFor([&] { return QApplication::focusWidget() == form.ListFile; })) return run;
+    PaintCounter counter(form.PaintBox);
+    waitPainted(*form.PaintBox, counter, -1);
+    rest(300);
+
+    const auto period = std::chrono::microseconds(1'000'000 / 30);
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    auto next = Clock::now();
+    auto lastPress = next;
+    auto longest = Clock::duration::zero();
+    while (Clock::now() < end && run.presses + 1 < static_cast<int>(paths.size())) {
+        const auto start = Clock::now();
+        if (start >= next) {
+            pressKey(Qt::Key_Down);
+            ++run.presses;
+            lastPress = start;
+            next += period;
+        } else {
+            QCoreApplication::processEvents();
+        }
+        longest = std::max(longest, Clock::now() - start);
+    }
+    const int before = counter.paints;
+    waitFor([&] { return counter.paints > before || !form.PaintBox->waitsForDecode(); });
+    waitPainted(*form.PaintBox, counter, -1);
+    run.lastPaint = std::chrono::duration<double, std::milli>(Clock::now() - lastPress).count();
+    run.longestStall = std::chrono::duration<double, std::milli>(longest).count();
+    if (form.browser().CurrentPicture() != paths[static_cast<std::size_t>(run.presses)])
+        std::fprintf(stderr, "key repeat: the last picture is not current\n");
+    return run;
+}
+
+struct PreviewRun {
+    double change = 0;  // new picture to painted pane, nothing decoded ahead
+    double hit = 0;     // a paint of the picture already decoded
+};
+
+PreviewRun stepPreview(const std::vector<std::string>& paths, QSize pane) {
     std::string CurrentPicture;
     sorvane::PreviewPaintBox box([&] { return CurrentPicture; }, pane.expandedTo(QSize(1920, 1080)));
     box.resize(pane);
     box.show();
     waitFor([&] { return box.windowHandle() != nullptr && box.windowHandle()->isExposed(); });
-    std::vector<double> times;
-    for (const std::string& path : paths)
-        times.push_back(millisecondsOf([&] {
+    PaintCounter counter(&box);
+    std::vector<double> changes, hits;
+    for (const std::string& path : paths) {
+        changes.push_back(millisecondsOf([&] {
             CurrentPicture = path;
+            const int before = counter.paints;
             box.repaintNow();
+            waitPainted(box, counter, before);
         }));
-    return median(times);
+        hits.push_back(millisecondsOf([&] { box.repaintNow(); }));
+    }
+    return {median(changes), median(hits)};
 }
 
 QSize fittedSize(QSize picture, QSize pane) {
@@ -238,6 +320,20 @@ double smallestReducedDecode(const std::vector<std::string>& paths) {
             QImageReader reader(QString::fromStdString(path), "jpeg");
             reader.setScaledSize(reader.size() / 8);
             if (reader.read().isNull()) std::fprintf(stderr, "reduced decode failed: %s\n", path.c_str());
+        }));
+    return median(times);
+}
+
+// The JPEG decoder alone, asked for the fitted size as the preview asks:
+// reduced-size decoding and the smooth scale that finishes it.
+double fittedDecode(const std::vector<std::string>& paths, QSize pane) {
+    std::vector<double> times;
+    for (const std::string& path : paths)
+        times.push_back(millisecondsOf([&] {
+            QImageReader reader(QString::fromStdString(path), "jpeg");
+            reader.setQuality(75);
+            reader.setScaledSize(fittedSize(reader.size(), pane));
+            if (reader.read().isNull()) std::fprintf(stderr, "fitted decode failed: %s\n", path.c_str());
         }));
     return median(times);
 }
@@ -323,39 +419,53 @@ int main(int argc, char** argv) {
 
     const bool peakReset = resetPeakMemory();
     const long rssBefore = statusKilobytes("VmRSS:");
-    const WindowRun window = stepMainWindow(paths);
+    const WindowRun rested = stepMainWindow(paths, 300);
     const long windowPeak = statusKilobytes("VmHWM:");
+    const WindowRun unrested = stepMainWindow(paths, 0);
+    const RepeatRun repeat = keyRepeat(paths);
 
     std::vector<QSize> panes{pane};
     if (pane != QSize(372, 415)) panes.emplace_back(372, 415);
-    std::vector<double> previews;
+    std::vector<PreviewRun> previews;
     for (QSize each : panes) previews.push_back(stepPreview(paths, each));
     const double limit = smallestReducedDecode(paths);
+    const double decoder = fittedDecode(paths, rested.pane);
 
-    std::printf("main window, preview pane %d x %d, %d Down presses, medians:\n", window.pane.width(),
-                window.pane.height(), window.steps);
-    if (window.unpainted > 0)
-        std::printf("  %d presses returned without painting the next picture\n", window.unpainted);
-    const double windowNaive = naivePath(paths, window.pane);
-    printRow("key press to painted pane", window.median);
-    printRow("naive: full decode + smooth scale", windowNaive);
+    std::printf("main window, preview pane %d x %d, %zu Down presses each:\n", rested.pane.width(),
+                rested.pane.height(), rested.times.size());
+    for (const WindowRun* run : {&rested, &unrested})
+        if (run->unpainted > 0) std::printf("  %d presses never painted their picture\n", run->unpainted);
+    std::printf("  %-44s %8s %8s   %s\n", "", "measured", "target", "");
+    std::printf("  %-44s %8.1f %8.1f ms\n", "after 0.3 s of rest: median", median(rested.times), 16.0);
+    std::printf("  %-44s %8.1f %8.1f ms\n", "after 0.3 s of rest: 90th percentile",
+                percentile(rested.times, 0.9), 33.0);
+    std::printf("  %-44s %8.1f %8.1f ms\n", "without rest: median", median(unrested.times), 1.1 * decoder);
+    // Several pictures decode ahead at once, so most presses find theirs
+    // done: the mean and the slowest tell what the median hides.
+    const double unrestedMean = std::accumulate(unrested.times.begin(), unrested.times.end(), 0.0) /
+                                std::max<std::size_t>(1, unrested.times.size());
+    std::printf("  %-44s %8.1f %8s ms\n", "without rest: mean", unrestedMean, "");
+    std::printf("  %-44s %8.1f %8s ms\n", "without rest: slowest", percentile(unrested.times, 1.0), "");
+    std::printf("  %-44s %8.2f %8.2f\n", "without rest / fitted decoder alone",
+                median(unrested.times) / decoder, 1.1);
+    std::printf("key repeat at 30 a second for 3 s, %d presses:\n", repeat.presses);
+    std::printf("  %-44s %8.1f %8.1f ms\n", "longest stall of the event loop", repeat.longestStall, 16.0);
+    std::printf("  %-44s %8.1f %8.1f ms\n", "last press to its picture painted", repeat.lastPaint, decoder);
+    printRow("JPEG decoder alone at the fitted size", decoder);
     printRow("JPEG decoder alone at 1/8 size", limit);
-    std::printf("  %-44s %8.2f   (target <= 0.60)\n", "window / naive", window.median / windowNaive);
-    std::printf("  %-44s %8.2f\n", "window / 1/8 decode", window.median / limit);
+    printRow("naive: full decode + smooth scale", naivePath(paths, rested.pane));
     std::printf(
-        "peak memory while stepping through %d pictures in the window: %.1f MB (%s; %.1f MB before; "
-        "target < 200 MB)\n",
+        "peak memory while stepping through %d pictures in the window with rests: %.1f MB (%s; %.1f MB "
+        "before; target <= 120 MB)\n",
         count, windowPeak / 1024.0,
         peakReset ? "peak reset after writing" : "peak NOT reset, includes writing", rssBefore / 1024.0);
 
     for (std::size_t i = 0; i < panes.size(); ++i) {
-        const double naive = naivePath(paths, panes[i]);
-        std::printf("preview pane alone, %d x %d, %d pictures, medians:\n", panes[i].width(),
-                    panes[i].height(), count);
-        printRow("change of picture to painted pane", previews[i]);
-        printRow("naive: full decode + smooth scale", naive);
-        std::printf("  %-44s %8.2f   (target <= 0.60)\n", "preview / naive", previews[i] / naive);
-        std::printf("  %-44s %8.2f\n", "preview / 1/8 decode", previews[i] / limit);
+        std::printf("preview pane alone, %d x %d, %d pictures, nothing decoded ahead, medians:\n",
+                    panes[i].width(), panes[i].height(), count);
+        printRow("change of picture to painted pane", previews[i].change);
+        printRow("fitted decoder alone", fittedDecode(paths, panes[i]));
+        printRow("decoded picture to pane (a paint kept)", previews[i].hit);
         printQuality(paths.front(), panes[i]);
     }
 

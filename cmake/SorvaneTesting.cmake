@@ -6,11 +6,13 @@ include(GoogleTest)
 function(sorvane_add_tests)
   cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS "${ARG_DIR}/*_test.cpp")
-  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  # One variable only (the discovery reads a list as more properties); the
+  # other sanitizer options are built into the programs
+  # (support/SanitizerOptions.cpp), and the GUI main picks the offscreen
+  # platform itself.
+  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   if(ARG_GUI)
     set(main_lib sorvane_test_gui_main)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
   else()
     set(main_lib GTest::gtest_main)
   endif()
@@ -22,7 +24,7 @@ function(sorvane_add_tests)
   foreach(source IN LISTS test_sources)
     get_filename_component(name "${source}" NAME_WE)
     add_executable(${name} "${source}")
-    target_link_libraries(${name} PRIVATE ${helpers})
+    target_link_libraries(${name} PRIVATE ${helpers} sorvane_test_sanitizer_options)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} sorvane_test_support ${main_lib}
                           GTest::gtest GTest::gmock sorvane_warnings)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

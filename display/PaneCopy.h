@@ -11,9 +11,9 @@ namespace sorvane {
 void copyBufferToPane(QWidget& pane, const QImage& buffer);
 
 // Makes the window system's every exposure of the pane a paint of its own:
-// uncovered or restored from minimised, the pane composes its picture from
-// the file again instead of showing the pixels that the toolkit kept, which
-// may show a file since deleted.
+// uncovered or restored from minimised, the pane composes its picture again,
+// for its file as it is now, instead of showing the pixels that the toolkit
+// kept, which may show a file since deleted.
 void paintOnEveryExposure(QWidget& pane);
 
 }  // namespace sorvane

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "display/ViewerPaintBox.h"
-#include "display/core/RasterPicture.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/qt/ExactCaption.h"
 
@@ -56,7 +55,8 @@ void TForm2::FormCreate() {
     // does nothing, and in particular never scrolls.
     ScrollBox1->setFocusPolicy(Qt::NoFocus);
 
-    PaintBox = new ViewerPaintBox(ViewerBuffer, [this] { return viewerPicture_; });
+    PaintBox = new ViewerPaintBox(
+        ViewerBuffer, [this] { return viewerPicture_; }, [this] { sizeToPicture(); });
     PaintBox->setObjectName(QStringLiteral("PaintBox"));
     PaintBox->resize(kFirstPaintBoxSize);
     ScrollBox1->setWidget(PaintBox);
@@ -66,13 +66,13 @@ void TForm2::FormCreate() {
     layout->addWidget(ScrollBox1);
 }
 
+bool TForm2::waitsForDecode() const { return PaintBox->waitsForDecode(); }
+
 void TForm2::ShowPicture(const std::string& path) {
     viewerPicture_ = path;
-    if (!platform::regularFileExists(path)) {
-        viewerPicture_.clear();
-    } else if (RasterPicture picture = LoadRasterPicture(path); picture.isRaster()) {
-        PaintBox->resize(picture.size());
-    }
+    if (!platform::regularFileExists(path)) viewerPicture_.clear();
+    // Decoded before (or not yet: then once it is).
+    sizeToPicture();
     setWindowTitle(QFile::decodeName(QByteArray::fromStdString(viewerPicture_)));
 
     if (!shownBefore_) {
@@ -85,6 +85,14 @@ void TForm2::ShowPicture(const std::string& path) {
     keepOuterSize();
     shownBefore_ = true;
     PaintBox->repaint();
+}
+
+// The paint box takes the picture's size once it is decoded; anything that
+// is no picture leaves it as it was.
+void TForm2::sizeToPicture() {
+    if (viewerPicture_.empty()) return;
+    if (const std::optional<QSize> size = PaintBox->decodedPictureSize(viewerPicture_))
+        PaintBox->resize(*size);
 }
 
 // Centred over the main window's outer rectangle, halves rounded toward

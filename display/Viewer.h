@@ -22,12 +22,16 @@ public:
     explicit TForm2(QWidget* mainWindow);
 
     // Shows `path` (bytes), placing the window over the main window the
-    // first time, and makes the viewer the active window.
+    // first time, and makes the viewer the active window. The picture is
+    // decoded on a worker thread; until it is, the viewer keeps what it
+    // showed, and then takes the picture's size and shows it.
     void ShowPicture(const std::string& path);
 
     // The path shown, bytes as the file system names it, or empty. The
     // caption is its readable form and stands for it.
     [[nodiscard]] const std::string& ViewerPicture() const { return viewerPicture_; }
+    // Whether the viewer still waits for the decode of its picture.
+    [[nodiscard]] bool waitsForDecode() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,6 +42,7 @@ private:
     void FormClose(QCloseEvent* event);
     void placeOverMainWindow();
     void keepOuterSize();
+    void sizeToPicture();
 
     QWidget* mainWindow_;
     // Made once at the primary screen's size and never resized.

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/FileIdentity.h"
 
 namespace sorvane::platform {
 
@@ -28,6 +31,9 @@ public:
     [[nodiscard]] bool isOpen() const { return native_ != nullptr; }
     // The size the file had when it was opened; 0 when not open.
     [[nodiscard]] std::uint64_t size() const;
+    // The identity of the object opened, as it was when it was opened;
+    // nothing when not open.
+    [[nodiscard]] std::optional<FileIdentity> identity() const;
 
     // Up to `length` bytes at `offset` into `into`, fewer only where the
     // file ends; -1 when nothing could be read (a read error, not open).

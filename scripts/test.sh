@@ -2,7 +2,8 @@
 # Installs what is missing, checks the formatting, then builds, without a
 # warning, and runs the whole test suite three times: in the optimised
 # Release build, in the normal build and under AddressSanitizer +
-# UndefinedBehaviorSanitizer; then runs clang-tidy over the sources, and
+# UndefinedBehaviorSanitizer; the picture decoding's tests under
+# ThreadSanitizer; then runs clang-tidy over the sources, and
 # builds the fuzz targets with clang and runs each over its kept inputs and
 # for a short search (scripts/fuzz.sh runs them longer).
 set -euo pipefail
@@ -23,6 +24,13 @@ for preset in release dev asan; do
   echo "=== $preset: tests"
   ctest --preset "$preset" -j "$jobs" | tee "build/$preset/ctest.log"
 done
+
+# The picture decoding runs on threads of its own: its tests again under
+# ThreadSanitizer (the preset builds only those).
+echo "=== tsan: configure, build and the decoding's tests"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 echo "=== clang-tidy"
 bash scripts/check-tidy.sh "$jobs"

@@ -10,6 +10,7 @@
 #include "display/PreviewPaintBox.h"
 #include "display/Viewer.h"
 #include "display/core/AssociatedProgram.h"
+#include "display/core/PrefetchOrder.h"
 #include "platform/Application.h"
 #include "platform/Collator.h"
 #include "platform/FileSystem.h"
@@ -127,6 +128,7 @@ void TForm1::buildPanes() {
     layout->setSpacing(0);
     PaintBox = new PreviewPaintBox([this] { return browser_.CurrentPicture(); }, screenSize(), Panel1);
     PaintBox->setFocusPolicy(Qt::NoFocus);
+    PaintBox->setNeighbours([this] { return neighbourPictures(); });
     layout->addWidget(PaintBox);
 
     Panes = new PaneSplitter(ListFolder, ListFile, Panel1, kListWidth);
@@ -156,7 +158,18 @@ void TForm1::CreateViewer() {
     if (Form2 == nullptr) Form2 = new TForm2(this);
 }
 
+std::vector<std::string> TForm1::neighbourPictures() {
+    const int row = ListFile->selectedRow();
+    std::vector<std::string> paths;
+    for (int near : prefetchRows(row, lastPaintedRow_, ListFile->rowCount()))
+        paths.push_back(ListFile->rowPath(near));
+    lastPaintedRow_ = row;
+    return paths;
+}
+
 void TForm1::setCaption(const std::string& path) {
+    // Another folder: what was decoded ahead in the last one goes.
+    PaintBox->forgetDecoded();
     setWindowTitle(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QMainWindow>
@@ -96,6 +97,8 @@ private:
     void MenuExecuteClick();
     void MenuVersionClick();
     void focusList(PathListBox* list);
+    // The file list's pictures to decode ahead of the selected row.
+    std::vector<std::string> neighbourPictures();
 
     Browser browser_;
     platform::QtMessagePrompt prompt_;
@@ -104,6 +107,8 @@ private:
     std::unique_ptr<FocusCue> fileCue_;
     // The list whose focus cue shows; none before the first activation.
     PathListBox* cuedList_ = nullptr;
+    // The file row at the last paint of the preview: the direction of travel.
+    int lastPaintedRow_ = -1;
 };
 
 }  // namespace sorvane

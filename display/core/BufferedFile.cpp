@@ -51,6 +51,7 @@ qint64 BufferedFile::readAt(qint64 offset, char* into, qint64 length) {
 }
 
 qint64 BufferedFile::readData(char* data, qint64 maxSize) {
+    if (abandon_ != nullptr && abandon_->load(std::memory_order_relaxed)) return -1;
     qint64 done = 0;
     while (done < maxSize) {
         const qint64 at = pos() + done;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QIODevice>
 
 #include "platform/ReadOnlyFile.h"
@@ -25,6 +27,9 @@ public:
     // destroyed; false when the file is not open.
     bool openFile(platform::ReadOnlyFile file);
     void close() override;
+    // Once `*flag` is set, every read fails: a decode that is no longer
+    // wanted stops at its next read instead of running to its end.
+    void abandonWhenSet(const std::atomic<bool>* flag) { abandon_ = flag; }
 
     [[nodiscard]] bool isSequential() const override { return false; }
     [[nodiscard]] qint64 size() const override { return size_; }
@@ -44,6 +49,7 @@ private:
     QByteArray buffer_;
     qint64 bufferStart_ = 0;
     qint64 bufferLength_ = 0;
+    const std::atomic<bool>* abandon_ = nullptr;
 };
 
 }  // namespace sorvane

@@ -122,9 +122,14 @@ QImage RasterPicture::decodeRegion(QRect region) const {
 }
 
 RasterPicture LoadRasterPicture(const std::string& path) {
+    return LoadRasterPictureFrom(platform::ReadOnlyFile::open(path));
+}
+
+RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atomic<bool>* abandon) {
     RasterPicture picture;
     auto open = std::make_unique<RasterPicture::OpenFile>();
-    if (!open->file.openFile(platform::ReadOnlyFile::open(path))) return picture;
+    if (!open->file.openFile(std::move(file))) return picture;
+    open->file.abandonWhenSet(abandon);
     // Some readers take the whole file into memory (WebP) or read it to its
     // end before the first frame (GIF): a huge file must not reach them.
     if (open->file.size() > kMaxPictureFileBytes) return picture;
@@ -135,7 +140,11 @@ RasterPicture LoadRasterPicture(const std::string& path) {
         return picture;
     }
 
-    QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
+    // Set once, before the first reader on any thread.
+    [[maybe_unused]] static const bool limitSet = [] {
+        QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
+        return true;
+    }();
     open->qtFormat = format.qtFormat;
     auto reader = open->reader();
     const QSize stored = reader->size();

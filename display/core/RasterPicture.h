@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include <QSize>
 
 #include "display/core/PictureFormat.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace sorvane {
 
@@ -44,7 +46,7 @@ public:
 
 private:
     struct OpenFile;
-    friend RasterPicture LoadRasterPicture(const std::string& path);
+    friend RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atomic<bool>* abandon);
 
     std::unique_ptr<OpenFile> file_;
     PictureKind kind_ = PictureKind::None;
@@ -58,6 +60,11 @@ private:
 // picture whose size or file size is beyond all reason is refused as
 // nothing.
 [[nodiscard]] RasterPicture LoadRasterPicture(const std::string& path);
+// The same for a file already opened, which it takes (and closes). Once
+// `*abandon` is set, the file's reads fail, so that a decode no longer
+// wanted ends early with nothing.
+[[nodiscard]] RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file,
+                                                  const std::atomic<bool>* abandon = nullptr);
 
 // The most pixels a picture may have to be decoded at all.
 inline constexpr long long kMaxPicturePixels = 250'000'000;

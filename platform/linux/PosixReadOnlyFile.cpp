@@ -8,6 +8,7 @@
 
 #include "platform/linux/Descriptor.h"
 #include "platform/linux/OpenRegularFile.h"
+#include "platform/linux/StatIdentity.h"
 
 namespace sorvane::platform {
 
@@ -16,6 +17,7 @@ struct ReadOnlyFile::Native {
 
     Descriptor fd;
     std::uint64_t size = 0;
+    std::optional<FileIdentity> identity;
 };
 
 ReadOnlyFile::ReadOnlyFile() = default;
@@ -29,10 +31,15 @@ ReadOnlyFile ReadOnlyFile::open(const std::string& path) {
     struct stat status {};
     if (native->fd.get() < 0 || ::fstat(native->fd.get(), &status) != 0) return {};
     native->size = static_cast<std::uint64_t>(status.st_size);
+    native->identity = identityOfStatus(status);
     return ReadOnlyFile(std::move(native));
 }
 
 std::uint64_t ReadOnlyFile::size() const { return native_ ? native_->size : 0; }
+
+std::optional<FileIdentity> ReadOnlyFile::identity() const {
+    return native_ ? native_->identity : std::nullopt;
+}
 
 std::int64_t ReadOnlyFile::readAt(std::uint64_t offset, void* into, std::size_t length) const {
     if (!native_) return -1;

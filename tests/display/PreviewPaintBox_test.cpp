@@ -13,6 +13,7 @@
 
 #include "display/core/RasterPicture.h"
 #include "tests/display/OpenDescriptors.h"
+#include "tests/display/SettledPane.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/TempTree.h"
@@ -33,8 +34,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
     }
 
-    // What the pane shows now, painted through its own paint handler.
-    QImage shown() { return box.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the pane shows once its picture is decoded.
+    QImage shown() { return test::settledPane(box); }
 
     void show(const std::string& path) {
         CurrentPicture = path;
@@ -166,7 +167,7 @@ TEST_F(PreviewPaintBoxTest, PaneBeyondTheBufferIsWhite) {
     wide.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
     CurrentPicture = tree.writeFile("red.png", test::encodeImage(test::solidImage(800, 600, Qt::red), "png"));
-    const QImage pane = wide.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage pane = test::settledPane(wide);
     EXPECT_EQ(pane.pixel(0, 0), kRed);
     EXPECT_EQ(pane.pixel(199, 99), kRed);
     EXPECT_EQ(pane.pixel(250, 50), kWhite);
@@ -176,6 +177,10 @@ TEST_F(PreviewPaintBoxTest, PaneBeyondTheBufferIsWhite) {
 TEST_F(PreviewPaintBoxTest, PaintLeavesNoFileOpen) {
     const std::string path =
         tree.writeFile("red.jpg", test::encodeImage(test::solidImage(800, 600, Qt::red), "jpeg"));
+    // The decoding threads keep a descriptor each for their own wake-ups,
+    // made with the first decode: counted after one.
+    show(tree.writeFile("first.png", test::encodeImage(test::solidImage(8, 8, Qt::red), "png")));
+    EXPECT_EQ(shown().pixel(5, 5), kRed);
     const int before = test::openDescriptorCount();
     show(path);
     EXPECT_TRUE(reddish(shown().pixel(5, 5)));

@@ -44,7 +44,18 @@ protected:
 
     QWidget* paintBox() { return viewer.findChild<QWidget*>(QStringLiteral("PaintBox")); }
     QScrollArea* scrollBox() { return viewer.findChild<QScrollArea*>(QStringLiteral("ScrollBox1")); }
-    QImage shown() { return paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // Paints until the viewer no longer waits for a decode: its picture is
+    // shown, and the paint box has the picture's size.
+    void settle() {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            paintBox()->grab();
+            return !viewer.waitsForDecode();
+        })) << "the viewer still waits for a decode";
+    }
+    QImage shown() {
+        settle();
+        return paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     std::string picture(const char* name, int width, int height, QColor colour = Qt::red) {
         return tree.writeFile(name, test::encodeImage(test::solidImage(width, height, colour), "png"));
@@ -73,6 +84,7 @@ TEST_F(ViewerTest, CreatedHiddenOnTopWithItsFirstSizes) {
 TEST_F(ViewerTest, EmptyPictureAtStartShowsCentredWhite350x355) {
     viewer.ShowPicture("");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     EXPECT_EQ(viewer.windowTitle(), QString());
     EXPECT_EQ(viewer.ViewerPicture(), "");
     // (700 - 362) / 2 = 169 and (500 - 386) / 2 = 57 from the main window's corner.
@@ -88,6 +100,7 @@ TEST_F(ViewerTest, CentringRoundsTowardZeroAndStaysOnScreen) {
     placeMainWindow(QRect(10, 20, 361, 385));
     viewer.ShowPicture("");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     EXPECT_EQ(viewer.frameGeometry().topLeft(), QPoint(10, 20));
 
     TForm2 second(&mainWindow);
@@ -101,6 +114,7 @@ TEST_F(ViewerTest, PictureSizesThePaintBoxAndShowsAtItsOwnSize) {
     const std::string path = picture("red.png", 200, 120);
     viewer.ShowPicture(path);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     EXPECT_EQ(viewer.ViewerPicture(), path);
     EXPECT_EQ(viewer.windowTitle(), QString::fromStdString(path));
     EXPECT_EQ(paintBox()->size(), QSize(200, 120));
@@ -114,6 +128,7 @@ TEST_F(ViewerTest, PictureSizesThePaintBoxAndShowsAtItsOwnSize) {
 TEST_F(ViewerTest, SmallPictureTopLeftAndTheRestButtonFace) {
     viewer.ShowPicture(picture("small.png", 40, 30));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     const QImage window = scrollBox()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(window.pixel(0, 0), kRed);
     EXPECT_EQ(window.pixel(39, 29), kRed);
@@ -126,6 +141,7 @@ TEST_F(ViewerTest, SmallPictureTopLeftAndTheRestButtonFace) {
 TEST_F(ViewerTest, LargePictureGetsScrollBars) {
     viewer.ShowPicture(picture("big.png", 900, 700));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     EXPECT_EQ(paintBox()->size(), QSize(900, 700));
     EXPECT_TRUE(QTest::qWaitFor([&] { return scrollBox()->horizontalScrollBar()->isVisible(); }));
     EXPECT_TRUE(scrollBox()->verticalScrollBar()->isVisible());
@@ -137,6 +153,7 @@ TEST_F(ViewerTest, PictureLargerThanTheScreenComposedWithinTheBuffer) {
     const QSize screen = QGuiApplication::primaryScreen()->size();
     viewer.ShowPicture(picture("huge.png", screen.width() + 100, screen.height() + 50));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     EXPECT_EQ(paintBox()->size(), screen + QSize(100, 50));
     const QImage area = shown();
     EXPECT_EQ(area.pixel(0, 0), kRed);
@@ -148,12 +165,13 @@ TEST_F(ViewerTest, PictureLargerThanTheScreenComposedWithinTheBuffer) {
 TEST_F(ViewerTest, NonPictureAfterPictureKeepsTheSizeWhite) {
     viewer.ShowPicture(picture("red.png", 200, 120));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     const std::string text = tree.writeFile("notes.jpg", "not a picture");
     viewer.ShowPicture(text);
     EXPECT_EQ(viewer.ViewerPicture(), text);
     EXPECT_EQ(viewer.windowTitle(), QString::fromStdString(text));
-    EXPECT_EQ(paintBox()->size(), QSize(200, 120));
     EXPECT_TRUE(allWhite(shown()));
+    EXPECT_EQ(paintBox()->size(), QSize(200, 120));
 
     // A missing file empties the caption and keeps the size too.
     viewer.ShowPicture(tree.path("gone.png"));
@@ -176,6 +194,7 @@ TEST_F(ViewerTest, UnreadableFileKeepsItsPathInTheCaption) {
 
     viewer.ShowPicture(picture("red.png", 200, 120));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     viewer.ShowPicture(unreadable);
     EXPECT_EQ(viewer.ViewerPicture(), unreadable);
     EXPECT_EQ(viewer.windowTitle(), QString::fromStdString(unreadable));
@@ -187,16 +206,36 @@ TEST_F(ViewerTest, ShownFileGoneLaterPaintsWhite) {
     const std::string path = picture("red.png", 50, 50);
     viewer.ShowPicture(path);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     ASSERT_EQ(shown().pixel(0, 0), kRed);
     ASSERT_EQ(std::remove(path.c_str()), 0) << "the paint left the file open or locked";
     EXPECT_EQ(viewer.ViewerPicture(), path);
     EXPECT_TRUE(allWhite(shown()));
 }
 
+// The part of the picture shown is kept between paints, but only for the
+// file as it was: rewritten, the next paint (a scroll, an exposure) shows it
+// as it is now, and a larger picture resizes the area once it is decoded.
+TEST_F(ViewerTest, ShownFileRewrittenShowsItsNewStateAtTheNextPaint) {
+    const std::string path = picture("picture.png", 200, 120);
+    viewer.ShowPicture(path);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_EQ(shown().pixel(10, 10), kRed);
+    picture("picture.png", 200, 120, Qt::blue);
+    EXPECT_EQ(shown().pixel(10, 10), qRgb(0, 0, 255));
+
+    picture("picture.png", 300, 150, Qt::green);
+    viewer.ShowPicture(path);
+    settle();
+    EXPECT_EQ(paintBox()->size(), QSize(300, 150));
+    EXPECT_EQ(shown().pixel(250, 140), qRgb(0, 255, 0));
+}
+
 TEST_F(ViewerTest, NameThatIsNotUtf8IsShownAndPainted) {
     const std::string path = picture("\xff\xfe-photo.png", 40, 30);
     viewer.ShowPicture(path);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     EXPECT_EQ(viewer.ViewerPicture(), path);
     EXPECT_TRUE(viewer.windowTitle().endsWith(QStringLiteral("-photo.png")));
     EXPECT_EQ(paintBox()->size(), QSize(40, 30));
@@ -206,6 +245,7 @@ TEST_F(ViewerTest, NameThatIsNotUtf8IsShownAndPainted) {
 TEST_F(ViewerTest, ClosingHidesAndTheNextShowingKeepsPlaceSizeAndScroll) {
     viewer.ShowPicture(picture("big.png", 1500, 1500));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     viewer.setGeometry(30, 40, 300, 250);
     scrollBox()->horizontalScrollBar()->setValue(123);
     scrollBox()->verticalScrollBar()->setValue(45);
@@ -218,6 +258,7 @@ TEST_F(ViewerTest, ClosingHidesAndTheNextShowingKeepsPlaceSizeAndScroll) {
     const std::string next = picture("next.png", 1400, 1400, Qt::blue);
     viewer.ShowPicture(next);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    settle();
     EXPECT_EQ(viewer.frameGeometry(), place);
     EXPECT_EQ(viewer.ViewerPicture(), next);
     EXPECT_EQ(scrollBox()->horizontalScrollBar()->value(), 123);

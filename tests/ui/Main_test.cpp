@@ -23,6 +23,7 @@
 #include "about/Info.h"
 #include "display/PreviewPaintBox.h"
 #include "display/Viewer.h"
+#include "tests/display/SettledPane.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/TempTree.h"
@@ -133,7 +134,7 @@ protected:
         return result;
     }
 
-    QImage preview() const { return form->PaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage preview() const { return test::settledPane(*form->PaintBox); }
 
     std::vector<QAction*> actions() const {
         return {form->MenuEnterFolder, form->MenuLeaveFolder, form->MenuRight,
@@ -892,6 +893,23 @@ TEST_F(MainWindowTest, DownInTheFileListShowsTheNextPicture) {
     press(Qt::Key_Right);
     press(Qt::Key_Down);
     EXPECT_EQ(preview().pixel(0, 0), qRgb(0, 0, 255)) << "y.png";
+}
+
+// Down held through a folder of large pictures, faster than they decode:
+// once it stops, the preview shows the last picture selected. Closing the
+// window then, with pictures still decoding ahead, ends cleanly.
+TEST_F(MainWindowTest, DownHeldEndsOnTheLastPictureSelected) {
+    auto colour = [](int i) { return QColor(i * 25, 255 - i * 25, 0); };
+    for (int i = 0; i < 10; ++i)
+        tree.writeFile("Documents/A/p" + std::to_string(i) + ".png",
+                       test::encodeImage(test::solidImage(3000, 2000, colour(i)), "png"));
+    startShown();
+    press(Qt::Key_Right);
+    for (int i = 0; i < 9; ++i) press(Qt::Key_Down);
+    ASSERT_EQ(form->browser().CurrentPicture(), documents + "/A/p9.png");
+    EXPECT_EQ(preview().pixel(0, 0), colour(9).rgb());
+    for (int i = 0; i < 5; ++i) press(Qt::Key_Up);
+    form.reset();
 }
 
 // Another program puts a FIFO where a listed picture was, while the viewer

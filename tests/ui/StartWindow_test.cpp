@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "display/PreviewPaintBox.h"
+#include "tests/display/SettledPane.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
 #include "ui/Main.h"
@@ -75,7 +76,7 @@ TEST_P(StartWindowTest, SelectsTheFolderAndTheFileInTheListsAndShowsThePicture) 
     ASSERT_GE(form.ListFile->selectedRow(), 0);
     EXPECT_EQ(form.ListFile->rowPath(form.ListFile->selectedRow()), under(c.picture));
     EXPECT_EQ(form.windowTitle(), QFile::decodeName(QByteArray::fromStdString(under(c.selectedFolder))));
-    const QImage pane = form.PaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage pane = test::settledPane(*form.PaintBox);
     EXPECT_EQ(pane.pixel(0, 0), c.preview);
     // Down and Delete then act on the pictures when a picture was asked for.
     EXPECT_EQ(QApplication::focusWidget(), c.fileListTakesTheKeys ? static_cast<QWidget*>(form.ListFile)
