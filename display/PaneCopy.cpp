@@ -1,8 +1,12 @@
 #include "display/PaneCopy.h"
 
+#include <cmath>
+
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QWindow>
 
 namespace sorvane {
@@ -35,12 +39,38 @@ private:
 
 }  // namespace
 
+QSize devicePixelsOf(const QWidget& pane, QSize logical) {
+    const qreal ratio = pane.devicePixelRatioF();
+    return {static_cast<int>(std::ceil(logical.width() * ratio)),
+            static_cast<int>(std::ceil(logical.height() * ratio))};
+}
+
+QSize logicalSizeOf(const QWidget& pane, QSize device) {
+    const qreal ratio = pane.devicePixelRatioF();
+    return {static_cast<int>(std::ceil(device.width() / ratio)),
+            static_cast<int>(std::ceil(device.height() / ratio))};
+}
+
+QSize primaryScreenDevicePixels() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {1, 1};
+    const qreal ratio = screen->devicePixelRatio();
+    return {static_cast<int>(std::ceil(screen->size().width() * ratio)),
+            static_cast<int>(std::ceil(screen->size().height() * ratio))};
+}
+
 void copyBufferToPane(QWidget& pane, const QImage& buffer) {
     QPainter painter(&pane);
+    const qreal ratio = pane.devicePixelRatioF();
     const QRect paneRect = pane.rect();
-    const QRect copied = paneRect & buffer.rect();
-    painter.drawImage(copied.topLeft(), buffer, copied);
-    const QRegion beyond = QRegion(paneRect).subtracted(QRegion(copied));
+    // The buffer's pixels at their device places, one for one: drawn into
+    // the logical rectangle they cover, nothing is resampled.
+    const QRect copied = QRect(QPoint(0, 0), devicePixelsOf(pane, pane.size())) & buffer.rect();
+    if (!copied.isEmpty())
+        painter.drawImage(QRectF(0, 0, copied.width() / ratio, copied.height() / ratio), buffer,
+                          QRectF(copied));
+    const QRegion beyond =
+        QRegion(paneRect).subtracted(QRegion(QRect(QPoint(0, 0), logicalSizeOf(pane, copied.size()))));
     for (const QRect& part : beyond) painter.fillRect(part, Qt::white);
 }
 

@@ -35,7 +35,7 @@ void PreviewPaintBox::forgetDecoded() { composer_.loader().forget(); }
 void PreviewPaintBox::paintEvent(QPaintEvent*) { PaintBoxPaint(); }
 
 void PreviewPaintBox::PaintBoxPaint() {
-    const QSize pane = size();
+    const QSize pane = devicePixelsOf(*this, size());
     composer_.compose(PreviewBuffer, pane, {currentPicture_(), pane, PreviewBuffer.size()}, ahead(pane));
     copyBufferToPane(*this, PreviewBuffer);
 }

@@ -22,7 +22,7 @@ namespace sorvane {
 class PreviewPaintBox : public QWidget {
 public:
     // `currentPicture` gives the main window's current picture (bytes) at
-    // each paint; `bufferSize` is the primary screen's size in pixels.
+    // each paint; `bufferSize` is the primary screen's size in device pixels.
     PreviewPaintBox(std::function<std::string()> currentPicture, QSize bufferSize, QWidget* parent = nullptr);
 
     // The pictures to decode ahead once the current one is shown, nearest
@@ -49,7 +49,7 @@ private:
 
     std::function<std::string()> currentPicture_;
     std::function<std::vector<std::string>()> neighbours_;
-    // Made once at the screen's size and never resized.
+    // Made once at the screen's size in device pixels and never resized.
     QImage PreviewBuffer;
     PaneComposer composer_;
 };

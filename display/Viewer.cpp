@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "display/PaneCopy.h"
 #include "display/ViewerPaintBox.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/qt/ExactCaption.h"
@@ -23,11 +24,6 @@ namespace {
 const QSize kOuterSize(362, 386);
 const QSize kFirstPaintBoxSize(350, 355);
 
-QSize primaryScreenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->size() : QSize(1, 1);
-}
-
 }  // namespace
 
 TForm2::TForm2(QWidget* mainWindow)
@@ -36,7 +32,7 @@ TForm2::TForm2(QWidget* mainWindow)
 }
 
 void TForm2::FormCreate() {
-    ViewerBuffer = QImage(primaryScreenSize(), QImage::Format_RGB32);
+    ViewerBuffer = QImage(primaryScreenDevicePixels(), QImage::Format_RGB32);
     ViewerBuffer.fill(Qt::white);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -87,12 +83,13 @@ void TForm2::ShowPicture(const std::string& path) {
     PaintBox->repaint();
 }
 
-// The paint box takes the picture's size once it is decoded; anything that
-// is no picture leaves it as it was.
+// The paint box takes the picture's size once it is decoded, one picture
+// pixel for each device pixel; anything that is no picture leaves it as it
+// was.
 void TForm2::sizeToPicture() {
     if (viewerPicture_.empty()) return;
     if (const std::optional<QSize> size = PaintBox->decodedPictureSize(viewerPicture_))
-        PaintBox->resize(*size);
+        PaintBox->resize(logicalSizeOf(*PaintBox, *size));
 }
 
 // Centred over the main window's outer rectangle, halves rounded toward

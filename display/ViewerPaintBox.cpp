@@ -29,7 +29,8 @@ std::optional<QSize> ViewerPaintBox::decodedPictureSize(const std::string& path)
 void ViewerPaintBox::paintEvent(QPaintEvent*) { PaintBoxPaint(); }
 
 void ViewerPaintBox::PaintBoxPaint() {
-    composer_.compose(buffer_, size(), {picture_(), QSize(), buffer_.size(), true}, {});
+    composer_.compose(buffer_, devicePixelsOf(*this, size()), {picture_(), QSize(), buffer_.size(), true},
+                      {});
     copyBufferToPane(*this, buffer_);
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "about/Info.h"
+#include "display/PaneCopy.h"
 #include "display/PreviewPaintBox.h"
 #include "display/Viewer.h"
 #include "display/core/AssociatedProgram.h"
@@ -41,11 +42,6 @@ QMenu* addMenu(QMenuBar* bar, const char* caption) {
     QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
     takeKeysWhileOpen(*menu);
     return menu;
-}
-
-QSize screenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->size() : QSize(1, 1);
 }
 
 }  // namespace
@@ -126,7 +122,8 @@ void TForm1::buildPanes() {
     auto* layout = new QVBoxLayout(Panel1);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    PaintBox = new PreviewPaintBox([this] { return browser_.CurrentPicture(); }, screenSize(), Panel1);
+    PaintBox = new PreviewPaintBox([this] { return browser_.CurrentPicture(); }, primaryScreenDevicePixels(),
+                                   Panel1);
     PaintBox->setFocusPolicy(Qt::NoFocus);
     PaintBox->setNeighbours([this] { return neighbourPictures(); });
     layout->addWidget(PaintBox);
