@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <numeric>
@@ -36,6 +37,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "display/PreviewPaintBox.h"
@@ -269,6 +271,58 @@ RepeatRun keyRepeat(const std::vector<std::string>& paths) {
     return run;
 }
 
+struct DeleteRun {
+    std::vector<double> total;  // Yes to the move done and the next picture painted
+    std::vector<double> paint;  // a paint of the next picture, as the one after the move
+    int ready = 0;              // next pictures that were decoded ahead by then
+    int unpainted = 0;
+};
+
+// Delete on the file list, and Yes a little later, as a user answers: the
+// picture moves to the trash of the bench's home and the next row's picture
+// (decoded ahead meanwhile) is painted.
+DeleteRun deleteAndYes(const std::vector<std::string>& paths, int deletions) {
+    DeleteRun run;
+    sorvane::TForm1 form;
+    form.showMaximized();
+    form.activateWindow();
+    if (!waitFor([] { return QApplication::focusWidget() != nullptr; })) return run;
+    pressKey(Qt::Key_Right);
+    if (!waitFor([&] { return QApplication::focusWidget() == form.ListFile; })) return run;
+    PaintCounter counter(form.PaintBox);
+    waitPainted(*form.PaintBox, counter, -1);
+    for (int i = 0; i < deletions && i + 1 < static_cast<int>(paths.size()); ++i) {
+        rest(300);
+        Clock::time_point yes;
+        // The question is a modal box with its own event loop: it is answered
+        // from there, after the time a user takes to read it.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) return;
+            answer.stop();
+            rest(200);
+            yes = Clock::now();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+            QWidget* target = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            QCoreApplication::sendEvent(target, &press);
+            QCoreApplication::sendEvent(target, &release);
+        });
+        answer.start(5);
+        const int before = counter.paints;
+        // Returns once the move is done, the next row selected and painted.
+        pressKey(Qt::Key_Delete);
+        if (!form.PaintBox->waitsForDecode()) ++run.ready;
+        const bool painted = waitPainted(*form.PaintBox, counter, before);
+        run.total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - yes).count());
+        run.paint.push_back(millisecondsOf([&] { form.PaintBox->repaint(); }));
+        if (!painted || form.browser().CurrentPicture() != paths[static_cast<std::size_t>(i + 1)])
+            ++run.unpainted;
+    }
+    return run;
+}
+
 struct PreviewRun {
     double change = 0;  // new picture to painted pane, nothing decoded ahead
     double hit = 0;     // a paint of the picture already decoded
@@ -469,12 +523,19 @@ int main(int argc, char** argv) {
         printQuality(paths.front(), panes[i]);
     }
 
-    if (std::getenv("SORVANE_BENCH_KEEP") == nullptr) {
-        for (const std::string& path : paths) std::remove(path.c_str());
-        for (const std::string& leftover : {root + "/home/.config/user-dirs.dirs", root + "/screen.json"})
-            std::remove(leftover.c_str());
-        for (const std::string& emptied : {folder, documents, root + "/home/.config", root + "/home", root})
-            ::rmdir(emptied.c_str());
-    }
+    // Last: it moves pictures to the trash.
+    const DeleteRun deleted = deleteAndYes(paths, std::min(10, count - 1));
+    std::printf("Delete + Yes, %zu times, after 0.3 s on the picture and 0.2 s on the question, medians:\n",
+                deleted.total.size());
+    if (deleted.unpainted > 0)
+        std::printf("  %d deletions never painted the next picture\n", deleted.unpainted);
+    std::printf("  next picture decoded ahead by the time of the move: %d of %zu\n", deleted.ready,
+                deleted.total.size());
+    std::printf("  %-44s %8s %8s   %s\n", "", "measured", "target", "");
+    printRow("Yes to the next picture painted, move included", median(deleted.total));
+    std::printf("  %-44s %8.1f %8.1f ms\n", "of which the paint of the next picture", median(deleted.paint),
+                16.0);
+
+    if (std::getenv("SORVANE_BENCH_KEEP") == nullptr) std::filesystem::remove_all(root);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/QtMessagePrompt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -30,6 +31,19 @@ protected:
         if (answerRequired_ && event->matches(QKeySequence::Cancel)) {
             event->accept();
             return;
+        }
+        // A button's key answers at once. QMessageBox would first show the
+        // button pressed for a tenth of a second (its animated click): a
+        // wait before every move to the trash.
+        if ((event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) == 0) {
+            for (QAbstractButton* button : buttons()) {
+                const QKeySequence shortcut = button->shortcut();
+                if (!shortcut.isEmpty() && shortcut[0].key() == event->key() && button->isEnabled()) {
+                    event->accept();
+                    button->click();
+                    return;
+                }
+            }
         }
         QMessageBox::keyPressEvent(event);
     }

@@ -60,7 +60,8 @@ protected:
         const QScreen* screen = QGuiApplication::primaryScreen();
         ASSERT_NE(screen, nullptr);
         ASSERT_EQ(screen->devicePixelRatio(), 2.0);
-        ASSERT_EQ(primaryScreenDevicePixels(), screen->size() * 2) << "the buffers hold the screen's device pixels";
+        ASSERT_EQ(primaryScreenDevicePixels(), screen->size() * 2)
+            << "the buffers hold the screen's device pixels";
     }
 
     test::TempTree tree;

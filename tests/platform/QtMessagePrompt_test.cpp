@@ -1,6 +1,7 @@
 // The real Qt message boxes on the offscreen platform, driven by keys.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -189,6 +190,22 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Ok_CloseButton", MB_OK | MB_ICONERROR,
                    [](QMessageBox& box, std::vector<bool>&) { closeFromTitleBar(box); }, IDOK}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
+
+// Y and N answer the moment they are pressed, without the tenth of a
+// second that the button's pressed look would take first: the box is gone
+// before the event loop turns again.
+TEST_F(QtMessagePromptTest, ButtonKeysAnswerAtOnce) {
+    for (const auto& [key, expected] : {std::pair{Qt::Key_Y, IDYES}, std::pair{Qt::Key_N, IDNO}}) {
+        SCOPED_TRACE(expected == IDYES ? "Y" : "N");
+        bool closedAtOnce = false;
+        whenBoxOpens([&, keyPressed = key](QMessageBox& box) {
+            QTest::keyClick(&box, keyPressed);
+            closedAtOnce = !box.isVisible();
+        });
+        EXPECT_EQ(prompt.TopMessageBox("question", "caption", MB_YESNO | MB_ICONQUESTION), expected);
+        EXPECT_TRUE(closedAtOnce);
+    }
+}
 
 // Records the focus events a control gets.
 class FocusLog : public QObject {
