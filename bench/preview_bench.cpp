@@ -426,7 +426,7 @@ void printQuality(const std::string& path, QSize pane) {
 // A home of its own whose Documents folder is `documents`, and an offscreen
 // screen of `screen` pixels; both before the application starts, since Qt
 // and GLib read them once.
-void prepareEnvironment(const std::string& root, const std::string& documents, QSize screen) {
+void prepareEnvironment(const std::string& root, const std::string& documents, QSize screen, int scale) {
     const std::string home = root + "/home";
     ::mkdir(home.c_str(), 0700);
     ::mkdir((home + "/.config").c_str(), 0700);
@@ -435,7 +435,8 @@ void prepareEnvironment(const std::string& root, const std::string& documents, Q
     ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     const std::string config = root + "/screen.json";
     std::ofstream(config) << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": )" << screen.width()
-                          << R"(, "height": )" << screen.height() << R"(, "logicalDpi": 96, "dpr": 1}]})";
+                          << R"(, "height": )" << screen.height() << R"(, "logicalDpi": 96, "dpr": )" << scale
+                          << "}]}";
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + config));
 }
@@ -462,7 +463,11 @@ int main(int argc, char** argv) {
     const std::string folder = documents + "/shots";
     ::mkdir(documents.c_str(), 0700);
     ::mkdir(folder.c_str(), 0700);
-    prepareEnvironment(root, documents, screenFor(pane));
+    // SORVANE_BENCH_SCALE=2: a screen scaled by 2, the pane `width` x
+    // `height` device pixels (half as many logical ones each way).
+    const char* scaleVariable = std::getenv("SORVANE_BENCH_SCALE");
+    const int scale = std::max(1, scaleVariable != nullptr ? std::atoi(scaleVariable) : 1);
+    prepareEnvironment(root, documents, screenFor(pane / scale), scale);
     QApplication app(argc, argv);
 
     std::printf("writing %d pictures of %d x %d at quality %d to %s\n", count, kWidth, kHeight, kQuality,
@@ -483,8 +488,10 @@ int main(int argc, char** argv) {
     std::vector<PreviewRun> previews;
     for (QSize each : panes) previews.push_back(stepPreview(paths, each));
     const double limit = smallestReducedDecode(paths);
-    const double decoder = fittedDecode(paths, rested.pane);
+    // The preview decodes for the pane's device pixels.
+    const double decoder = fittedDecode(paths, rested.pane * scale);
 
+    if (scale > 1) std::printf("screen scaled by %d: the pane sizes below are logical pixels\n", scale);
     std::printf("main window, preview pane %d x %d, %zu Down presses each:\n", rested.pane.width(),
                 rested.pane.height(), rested.times.size());
     for (const WindowRun* run : {&rested, &unrested})
@@ -507,7 +514,7 @@ int main(int argc, char** argv) {
     std::printf("  %-44s %8.1f %8.1f ms\n", "last press to its picture painted", repeat.lastPaint, decoder);
     printRow("JPEG decoder alone at the fitted size", decoder);
     printRow("JPEG decoder alone at 1/8 size", limit);
-    printRow("naive: full decode + smooth scale", naivePath(paths, rested.pane));
+    printRow("naive: full decode + smooth scale", naivePath(paths, rested.pane * scale));
     std::printf(
         "peak memory while stepping through %d pictures in the window with rests: %.1f MB (%s; %.1f MB "
         "before; target <= 120 MB)\n",
