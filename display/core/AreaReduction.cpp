@@ -11,7 +11,7 @@ constexpr int kChannels = 4;
 
 }  // namespace
 
-AreaReduction::AreaReduction(QSize source, QSize target)
+AreaReduction::AreaReduction(QSize source, QSize target, RowOrder order)
     : source_(source),
       target_(target, QImage::Format_ARGB32_Premultiplied),
       columns_(static_cast<std::size_t>(source.width())),
@@ -23,6 +23,7 @@ AreaReduction::AreaReduction(QSize source, QSize target)
         nextRow_ = source.height();  // nothing to fill: complete, with a null result
         return;
     }
+    if (order == RowOrder::Any) all_.assign(static_cast<std::size_t>(target.height()) * current_.size(), 0.0);
     // Measured in units of 1 / source width of a target column, source
     // column x spans [x * tw, (x + 1) * tw) and target column j spans
     // [j * sw, (j + 1) * sw): exact integers, and since tw <= sw a source
@@ -40,7 +41,21 @@ AreaReduction::AreaReduction(QSize source, QSize target)
     }
 }
 
-void AreaReduction::addWeighted(const std::uint32_t* pixels, std::vector<double>& sums, double weight) const {
+AreaReduction::RowPart AreaReduction::rowPart(int y) const {
+    // The same integer measure as for the columns, in rows.
+    const std::int64_t sh = source_.height();
+    const std::int64_t th = target_.height();
+    const std::int64_t start = static_cast<std::int64_t>(y) * th;
+    const std::int64_t end = start + th;
+    RowPart part;
+    part.row = static_cast<int>(start / sh);
+    const std::int64_t border = (part.row + 1) * sh;
+    part.firstShare = end <= border ? 1.0 : static_cast<double>(border - start) / static_cast<double>(th);
+    part.endsRow = end >= border;
+    return part;
+}
+
+void AreaReduction::addWeighted(const std::uint32_t* pixels, double* sums, double weight) const {
     for (int x = 0; x < source_.width(); ++x) {
         const std::uint32_t pixel = pixels[x];
         const double channels[kChannels] = {
@@ -57,27 +72,32 @@ void AreaReduction::addWeighted(const std::uint32_t* pixels, std::vector<double>
 }
 
 void AreaReduction::addRow(const std::uint32_t* pixels) {
-    if (complete()) return;
-    // The same integer measure as for the columns, in rows.
-    const std::int64_t sh = source_.height();
-    const std::int64_t th = target_.height();
-    const std::int64_t start = static_cast<std::int64_t>(nextRow_++) * th;
-    const std::int64_t end = start + th;
-    const int row = static_cast<int>(start / sh);
-    const std::int64_t border = (row + 1) * sh;
-    const double firstShare =
-        end <= border ? 1.0 : static_cast<double>(border - start) / static_cast<double>(th);
-    addWeighted(pixels, current_, firstShare);
-    if (firstShare < 1.0) addWeighted(pixels, next_, 1.0 - firstShare);
+    if (complete() || !all_.empty()) return;
+    const RowPart part = rowPart(nextRow_++);
+    addWeighted(pixels, current_.data(), part.firstShare);
+    if (part.firstShare < 1.0) addWeighted(pixels, next_.data(), 1.0 - part.firstShare);
     // The target row is whole once a source row reaches its lower border.
-    if (end >= border) {
-        finishRow(row, current_);
+    if (part.endsRow) {
+        finishRow(part.row, current_.data());
         current_.swap(next_);
         std::fill(next_.begin(), next_.end(), 0.0);
     }
 }
 
-void AreaReduction::finishRow(int y, const std::vector<double>& sums) {
+void AreaReduction::addRowAt(int y, const std::uint32_t* pixels) {
+    if (complete() || all_.empty() || y < 0 || y >= source_.height()) return;
+    const RowPart part = rowPart(y);
+    const std::size_t rowSums = current_.size();
+    addWeighted(pixels, &all_[static_cast<std::size_t>(part.row) * rowSums], part.firstShare);
+    if (part.firstShare < 1.0)
+        addWeighted(pixels, &all_[static_cast<std::size_t>(part.row + 1) * rowSums], 1.0 - part.firstShare);
+    if (++nextRow_ < source_.height()) return;
+    for (int row = 0; row < target_.height(); ++row)
+        finishRow(row, &all_[static_cast<std::size_t>(row) * rowSums]);
+    all_ = {};
+}
+
+void AreaReduction::finishRow(int y, const double* sums) {
     // Each target pixel gathers the area of 1 / (scaleX_ * scaleY_) source
     // pixels, each weighted by the part of it that it covers (in target
     // units of one source pixel: scaleX_ * scaleY_ each time).

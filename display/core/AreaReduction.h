@@ -8,18 +8,23 @@
 
 namespace sorvane {
 
-// A picture reduced to a smaller size as its rows come, top to bottom, by
-// averaging the area of source pixels that each target pixel covers: the
-// smooth reduction of the whole picture, holding only the target and two
-// rows of sums, whatever the picture's size.
+// A picture reduced to a smaller size as its rows come, by averaging the
+// area of source pixels that each target pixel covers: the smooth reduction
+// of the whole picture, whatever the picture's size. Rows that come top to
+// bottom need only two rows of sums beside the target; rows in any other
+// order (an interlaced GIF) a sum for every target pixel.
 class AreaReduction {
 public:
+    enum class RowOrder { TopToBottom, Any };
+
     // `target` no larger than `source` either way, both non-empty.
-    AreaReduction(QSize source, QSize target);
+    AreaReduction(QSize source, QSize target, RowOrder order = RowOrder::TopToBottom);
 
     // The next source row, `source.width()` premultiplied ARGB pixels
     // (0xAARRGGBB, as QImage::Format_ARGB32_Premultiplied holds them).
     void addRow(const std::uint32_t* pixels);
+    // Source row `y`, in a reduction of RowOrder::Any; each row once.
+    void addRowAt(int y, const std::uint32_t* pixels);
 
     // Whether every source row has come.
     [[nodiscard]] bool complete() const { return nextRow_ == source_.height(); }
@@ -35,8 +40,16 @@ private:
         double firstShare = 1;
     };
 
-    void addWeighted(const std::uint32_t* pixels, std::vector<double>& sums, double weight) const;
-    void finishRow(int y, const std::vector<double>& sums);
+    // The target row that source row `y` adds to first, and its share there
+    // (the rest goes to the row below); whether it ends that target row.
+    struct RowPart {
+        int row = 0;
+        double firstShare = 1;
+        bool endsRow = false;
+    };
+    [[nodiscard]] RowPart rowPart(int y) const;
+    void addWeighted(const std::uint32_t* pixels, double* sums, double weight) const;
+    void finishRow(int y, const double* sums);
 
     QSize source_;
     QImage target_;
@@ -46,6 +59,7 @@ private:
     int nextRow_ = 0;
     std::vector<double> current_;  // sums of the target row being filled
     std::vector<double> next_;     // of the one below it
+    std::vector<double> all_;      // RowOrder::Any: the sums of every target row
 };
 
 }  // namespace sorvane

@@ -145,6 +145,7 @@ struct ReductionCase {
     QSize source;
     QSize target;
     bool translucent;
+    GifShape gif = {};
 };
 
 void PrintTo(const ReductionCase& c, std::ostream* out) { *out << c.name; }
@@ -160,7 +161,7 @@ TEST_P(DirectDecode, MatchesTheSmoothReductionOfTheWholePicture) {
     const ReductionCase& c = GetParam();
     const QImage original = scene(c.source, c.translucent);
     const std::string bytes =
-        std::string(c.format) == "gif" ? gifOf(original) : test::encodeImage(original, c.format, 100);
+        std::string(c.format) == "gif" ? gifOf(original, c.gif) : test::encodeImage(original, c.format, 100);
     ASSERT_FALSE(bytes.empty());
     QByteArray data = QByteArray::fromStdString(bytes);
     QBuffer buffer(&data);
@@ -183,6 +184,8 @@ TEST_P(DirectDecode, MatchesTheSmoothReductionOfTheWholePicture) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, DirectDecode,
     testing::Values(ReductionCase{"GifHalved", "gif", {320, 240}, {160, 120}, false},
+                    ReductionCase{"GifInterlaced", "gif", {301, 203}, {97, 61}, false, {{}, true}},
+                    ReductionCase{"GifTransparent", "gif", {300, 200}, {111, 74}, false, {{}, false, true}},
                     ReductionCase{"GifUnevenRatio", "gif", {301, 203}, {97, 61}, false},
                     ReductionCase{"TiffHalved", "tiff", {320, 240}, {160, 120}, false},
                     ReductionCase{"TiffUnevenRatio", "tiff", {301, 203}, {97, 61}, false},
@@ -225,8 +228,7 @@ TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
         {"gif cut in the middle", "gif", gif.substr(0, gif.size() / 2), false},
         {"gif without a frame", "gif", gif.substr(0, 13 + 768) + ";", false},
         {"gif frame smaller than its screen", "gif", gifOf(gifScene, {QRect(10, 10, 100, 100)}), true},
-        {"gif interlaced", "gif", gifOf(gifScene, {{}, true}), true},
-        {"gif with a transparent colour", "gif", gifOf(gifScene, {{}, false, true}), true},
+
         {"png", "png", test::encodeImage(scene({200, 150}, false), "png"), true},
     };
     for (const Case& c : cases) {
