@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReductionCase{"GifInterlaced", "gif", {301, 203}, {97, 61}, false, {{}, true}},
                     ReductionCase{"GifTransparent", "gif", {300, 200}, {111, 74}, false, {{}, false, true}},
                     ReductionCase{"GifUnevenRatio", "gif", {301, 203}, {97, 61}, false},
+                    ReductionCase{"BmpHalved", "bmp", {320, 240}, {160, 120}, false},
+                    ReductionCase{"BmpUnevenRatio", "bmp", {301, 203}, {97, 61}, false},
                     ReductionCase{"TiffHalved", "tiff", {320, 240}, {160, 120}, false},
                     ReductionCase{"TiffUnevenRatio", "tiff", {301, 203}, {97, 61}, false},
                     ReductionCase{"TiffTranslucent", "tiff", {300, 200}, {111, 74}, true},
@@ -213,6 +215,9 @@ TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
     const std::string webp = test::encodeImage(scene({200, 150}, false), "webp", 100);
     const QImage gifScene = scene({200, 150}, false);
     const std::string gif = gifOf(gifScene);
+    const std::string bmp = test::encodeImage(gifScene, "bmp");
+    std::string bmpOf16Bits = bmp;
+    bmpOf16Bits[28] = 16;
     struct Case {
         const char* name;
         const char* format;
@@ -226,6 +231,8 @@ TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
         {"webp header only", "webp", webp.substr(0, 12), false},
         {"tiff stored turned", "tiff", turnedTiff(scene({200, 150}, false)), true},
         {"gif cut in the middle", "gif", gif.substr(0, gif.size() / 2), false},
+        {"bmp cut in the middle", "bmp", bmp.substr(0, bmp.size() / 2), false},
+        {"bmp of 16 bits a pixel", "bmp", bmpOf16Bits, true},
         {"gif without a frame", "gif", gif.substr(0, 13 + 768) + ";", false},
         {"gif frame smaller than its screen", "gif", gifOf(gifScene, {QRect(10, 10, 100, 100)}), true},
 
@@ -241,6 +248,40 @@ TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
         if (direct) {
             EXPECT_TRUE(direct->isNull());
         }
+    }
+}
+
+// The stored forms of a BMP that the direct decoder reads: a palette of
+// 256 colours, and rows stored top down (a negative height) instead of
+// bottom up.
+TEST(DirectDecode, BmpPalettesAndRowOrders) {
+    const QImage original = scene({240, 160}, false);
+    const std::string palette = test::encodeImage(original.convertToFormat(QImage::Format_Indexed8), "bmp");
+    const std::string bottomUp = test::encodeImage(original.convertToFormat(QImage::Format_RGB888), "bmp");
+    // The same picture top down: the height negated, the rows reversed.
+    std::string topDown = bottomUp;
+    const std::uint32_t pixelsAt =
+        static_cast<unsigned char>(topDown[10]) | static_cast<unsigned char>(topDown[11]) << 8;
+    const std::size_t stride = (240 * 3 + 3) / 4 * 4;
+    for (int y = 0; y < 160; ++y)
+        topDown.replace(pixelsAt + y * stride, stride,
+                        bottomUp.substr(pixelsAt + (159 - y) * stride, stride));
+    const std::int32_t negative = -160;
+    for (int i = 0; i < 4; ++i)
+        topDown[22 + i] = static_cast<char>((static_cast<std::uint32_t>(negative) >> (8 * i)) & 0xFF);
+
+    for (const auto& [name, bytes] :
+         {std::pair{"palette", palette}, std::pair{"bottom up", bottomUp}, std::pair{"top down", topDown}}) {
+        SCOPED_TRACE(name);
+        QByteArray data = QByteArray::fromStdString(bytes);
+        QBuffer buffer(&data);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const std::optional<QImage> direct = decodeScaledDirectly("bmp", buffer, QSize(97, 61));
+        ASSERT_TRUE(direct.has_value());
+        ASSERT_EQ(direct->size(), QSize(97, 61));
+        const Difference d = differenceOf(*direct, naiveReduction(bytes, QSize(97, 61)));
+        EXPECT_LE(d.mean, 2.5);
+        EXPECT_LE(d.largest, 48);
     }
 }
 
