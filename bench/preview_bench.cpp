@@ -317,7 +317,7 @@ DeleteRun deleteAndYes(const std::vector<std::string>& paths, int deletions) {
         const bool painted = waitPainted(*form.PaintBox, counter, before);
         run.total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - yes).count());
         run.paint.push_back(millisecondsOf([&] { form.PaintBox->repaint(); }));
-        if (!painted || form.browser().CurrentPicture() != paths[static_cast<std::size_t>(i + 1)])
+        if (!painted || form.browser().CurrentPicture() != paths[static_cast<std::size_t>(i) + 1])
             ++run.unpainted;
     }
     return run;

@@ -72,7 +72,7 @@ protected:
 // and doubled.
 TEST_F(ScaledScreenClient, PreviewShowsEveryDevicePixelOfThePicture) {
     const std::string path = tree.writeFile("columns.png", test::encodeImage(columns(400, 200), "png"));
-    PreviewPaintBox box([&] { return path; }, primaryScreenDevicePixels());
+    PreviewPaintBox box([&]() -> const std::string& { return path; }, primaryScreenDevicePixels());
     box.resize(200, 100);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
