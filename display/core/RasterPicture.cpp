@@ -7,7 +7,10 @@
 #include <QTransform>
 
 #include "display/core/BufferedFile.h"
+#include "display/core/CodecPicture.h"
+#include "display/core/HeifPicture.h"
 #include "display/core/JpegDecodeCost.h"
+#include "display/core/JxlPicture.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace sorvane {
@@ -44,10 +47,27 @@ QTransform uprightFromStored(Transformations t, QSize stored) {
     return mirror * QTransform(0, 1, -1, 0, stored.height(), 0);
 }
 
+// The decoder of a format that a codec library reads, on `file`.
+std::unique_ptr<CodecPicture> openCodecPicture(PictureFormat format, BufferedFile& file) {
+    switch (format.codec) {
+        case PictureCodec::Heif:
+            return openHeifPicture(file, format.contentType);
+        case PictureCodec::JpegXl:
+            return openJxlPicture(file);
+        case PictureCodec::CameraRaw:
+        case PictureCodec::Qt:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 struct RasterPicture::OpenFile {
     BufferedFile file;
+    // The format's own decoder, reading `file`, for the formats that no Qt
+    // reader decodes; null for the others.
+    std::unique_ptr<CodecPicture> codec;
     QByteArray qtFormat;
     Transformations transformation;
     QSize storedSize;
@@ -87,6 +107,7 @@ void RasterPicture::release() { file_.reset(); }
 
 QImage RasterPicture::decodeScaled(QSize target) const {
     if (!file_ || target.isEmpty()) return {};
+    if (file_->codec) return file_->codec->decodeScaled(target);
     auto reader = file_->reader();
     if (scalesBadly(reader->imageFormat())) {
         QImage image = OpenFile::read(*reader);
@@ -102,6 +123,7 @@ QImage RasterPicture::decodeRegion(QRect region) const {
     if (!file_) return {};
     region &= QRect(QPoint(0, 0), size_);
     if (region.isEmpty()) return {};
+    if (file_->codec) return file_->codec->decodeRegion(region);
     auto reader = file_->reader();
     if (region != QRect(QPoint(0, 0), size_)) {
         const QTransform storedFromUpright =
@@ -123,6 +145,16 @@ RasterPicture LoadRasterPicture(const std::string& path) {
     if (format.kind != PictureKind::Raster) {
         picture.kind_ = format.kind;
         picture.contentType_ = format.contentType;
+        return picture;
+    }
+
+    if (format.codec != PictureCodec::Qt) {
+        open->codec = openCodecPicture(format, open->file);
+        if (!open->codec) return picture;
+        picture.kind_ = PictureKind::Raster;
+        picture.size_ = open->codec->size();
+        picture.contentType_ = open->codec->contentType();
+        picture.file_ = std::move(open);
         return picture;
     }
 

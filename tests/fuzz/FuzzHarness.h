@@ -14,6 +14,14 @@ namespace sorvane::fuzz {
 // as the preview and the viewer load it and decoded at small sizes.
 bool fuzzPicture(const std::uint8_t* data, std::size_t size);
 
+// The input opened by the HEIF and AVIF decoder directly, whatever it
+// begins with, and decoded at small sizes.
+bool fuzzHeif(const std::uint8_t* data, std::size_t size);
+
+// The input opened by the JPEG XL decoder directly, and decoded at small
+// sizes.
+bool fuzzJxl(const std::uint8_t* data, std::size_t size);
+
 // The input as a folder's .hidden list: the folder is listed, and exactly
 // the entries named by one of its lines (or beginning with '.') are hidden.
 bool fuzzHiddenList(const std::uint8_t* data, std::size_t size);

@@ -1,0 +1,66 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include "display/core/BufferedFile.h"
+#include "display/core/CodecPicture.h"
+#include "display/core/HeifPicture.h"
+#include "display/core/JxlPicture.h"
+#include "display/core/RasterPicture.h"
+#include "display/rules/FitRule.h"
+#include "platform/ReadOnlyFile.h"
+#include "tests/fuzz/FuzzHarness.h"
+#include "tests/fuzz/MemoryFile.h"
+
+namespace sorvane::fuzz {
+
+namespace {
+
+// As for the picture target: larger pictures are opened but not decoded.
+constexpr long long kMostPixelsDecoded = 1 << 20;
+
+using Opener = std::unique_ptr<CodecPicture> (*)(BufferedFile&);
+
+// The input opened by a codec's decoder directly, whatever its first bytes,
+// and decoded at the sizes the preview and the viewer ask for: each result
+// is null or of the size asked for.
+bool decodesWithinItsSize(const std::uint8_t* data, std::size_t size, Opener opener) {
+    const MemoryFile memory(data, size);
+    if (memory.path().empty()) return true;
+    BufferedFile file;
+    if (!file.openFile(platform::ReadOnlyFile::open(memory.path()))) return true;
+    const std::unique_ptr<CodecPicture> picture = opener(file);
+    if (!picture) return true;
+    const QSize whole = picture->size();
+    if (whole.isEmpty() || static_cast<long long>(whole.width()) * whole.height() > kMaxPicturePixels)
+        return false;
+    if (static_cast<long long>(whole.width()) * whole.height() > kMostPixelsDecoded) return true;
+
+    const DrawRect fit = fitToPane({whole.width(), whole.height()}, {40, 30});
+    const QSize fitted(std::max(1, static_cast<int>(std::ceil(fit.width))),
+                       std::max(1, static_cast<int>(std::ceil(fit.height))));
+    for (QSize target : {fitted, QSize(1, 1)}) {
+        const QImage image = picture->decodeScaled(target);
+        if (!image.isNull() && image.size() != target) return false;
+    }
+    const QRect region(whole.width() / 3, whole.height() / 4, 17, 9);
+    const QImage part = picture->decodeRegion(region & QRect(QPoint(0, 0), whole));
+    return part.isNull() || part.size() == (region & QRect(QPoint(0, 0), whole)).size();
+}
+
+}  // namespace
+
+bool fuzzHeif(const std::uint8_t* data, std::size_t size) {
+    return decodesWithinItsSize(data, size,
+                                [](BufferedFile& file) { return openHeifPicture(file, "image/heif"); });
+}
+
+bool fuzzJxl(const std::uint8_t* data, std::size_t size) {
+    return decodesWithinItsSize(data, size, [](BufferedFile& file) { return openJxlPicture(file); });
+}
+
+}  // namespace sorvane::fuzz
