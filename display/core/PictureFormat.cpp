@@ -80,6 +80,17 @@ PictureFormat heifFormat(QByteArrayView head) {
     return heifPicture;
 }
 
+// Camera RAW formats with signatures of their own (the others are TIFF
+// files, which libraw tells apart from plain TIFF by their content).
+bool isCameraRaw(QByteArrayView head) {
+    const std::vector<QByteArrayView> brands = fileTypeBrands(head);
+    if (!brands.empty() && brands.front() == QByteArrayView("crx ")) return true;  // Canon CR3
+    return startsWith(head, "FUJIFILMCCD-RAW ") || startsWith(head, "IIRO") || startsWith(head, "IIRS") ||
+           startsWith(head, "MMOR") || startsWith(head, QByteArrayView("IIU\0", 4)) ||
+           (startsWith(head, QByteArrayView("II\x1A\0\0\0", 6)) && head.sliced(6).startsWith("HEAPCCDR")) ||
+           startsWith(head, QByteArrayView("\0MRM", 4)) || startsWith(head, "FOVb");
+}
+
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // An XML document whose root element is <svg>, possibly after an XML
@@ -105,6 +116,7 @@ PictureFormat sniffPictureFormat(QByteArrayView head) {
         return {PictureKind::Raster, "tiff", "image/tiff"};
     if (startsWith(head, "\xFF\x0A") || startsWith(head, QByteArrayView("\0\0\0\x0CJXL \r\n\x87\n", 12)))
         return {PictureKind::Raster, "", "image/jxl", PictureCodec::JpegXl};
+    if (isCameraRaw(head)) return {PictureKind::Raster, "", "image/x-dcraw", PictureCodec::CameraRaw};
     if (PictureFormat heif = heifFormat(head); heif.kind != PictureKind::None) return heif;
     if (isSvg(head)) return {PictureKind::Vector, "svg", "image/svg+xml"};
     return {};

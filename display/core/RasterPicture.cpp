@@ -7,6 +7,7 @@
 #include <QTransform>
 
 #include "display/core/BufferedFile.h"
+#include "display/core/CameraRawPicture.h"
 #include "display/core/CodecPicture.h"
 #include "display/core/HeifPicture.h"
 #include "display/core/JpegDecodeCost.h"
@@ -47,15 +48,25 @@ QTransform uprightFromStored(Transformations t, QSize stored) {
     return mirror * QTransform(0, 1, -1, 0, stored.height(), 0);
 }
 
-// The decoder of a format that a codec library reads, on `file`.
-std::unique_ptr<CodecPicture> openCodecPicture(PictureFormat format, BufferedFile& file) {
+// The decoder of a format that a codec library reads, on `file`. A TIFF
+// may be a camera RAW (DNG and most makers' formats are TIFF files), which
+// libraw tells by what the file holds: `taken` is then true, and a RAW that
+// does not read is no picture, not a TIFF.
+std::unique_ptr<CodecPicture> openCodecPicture(PictureFormat format, BufferedFile& file, bool& taken) {
+    taken = format.codec != PictureCodec::Qt;
     switch (format.codec) {
         case PictureCodec::Heif:
             return openHeifPicture(file, format.contentType);
         case PictureCodec::JpegXl:
             return openJxlPicture(file);
         case PictureCodec::CameraRaw:
+            return openCameraRawPicture(file, false).picture;
         case PictureCodec::Qt:
+            if (std::string_view(format.qtFormat) == "tiff") {
+                CameraRawOpening raw = openCameraRawPicture(file, true);
+                taken = raw.cameraRaw;
+                return std::move(raw.picture);
+            }
             break;
     }
     return {};
@@ -148,9 +159,10 @@ RasterPicture LoadRasterPicture(const std::string& path) {
         return picture;
     }
 
-    if (format.codec != PictureCodec::Qt) {
-        open->codec = openCodecPicture(format, open->file);
-        if (!open->codec) return picture;
+    bool taken = false;
+    open->codec = openCodecPicture(format, open->file, taken);
+    if (taken && !open->codec) return picture;
+    if (open->codec) {
         picture.kind_ = PictureKind::Raster;
         picture.size_ = open->codec->size();
         picture.contentType_ = open->codec->contentType();

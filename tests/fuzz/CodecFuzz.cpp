@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include "display/core/BufferedFile.h"
+#include "display/core/CameraRawPicture.h"
 #include "display/core/CodecPicture.h"
 #include "display/core/HeifPicture.h"
 #include "display/core/JxlPicture.h"
@@ -61,6 +62,11 @@ bool fuzzHeif(const std::uint8_t* data, std::size_t size) {
 
 bool fuzzJxl(const std::uint8_t* data, std::size_t size) {
     return decodesWithinItsSize(data, size, [](BufferedFile& file) { return openJxlPicture(file); });
+}
+
+bool fuzzCameraRaw(const std::uint8_t* data, std::size_t size) {
+    return decodesWithinItsSize(data, size,
+                                [](BufferedFile& file) { return openCameraRawPicture(file, false).picture; });
 }
 
 }  // namespace sorvane::fuzz

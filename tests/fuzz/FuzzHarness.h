@@ -22,6 +22,10 @@ bool fuzzHeif(const std::uint8_t* data, std::size_t size);
 // sizes.
 bool fuzzJxl(const std::uint8_t* data, std::size_t size);
 
+// The input opened by the camera RAW decoder directly (its preview and its
+// development), and decoded at small sizes.
+bool fuzzCameraRaw(const std::uint8_t* data, std::size_t size);
+
 // The input as a folder's .hidden list: the folder is listed, and exactly
 // the entries named by one of its lines (or beginning with '.') are hidden.
 bool fuzzHiddenList(const std::uint8_t* data, std::size_t size);
