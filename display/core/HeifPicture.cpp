@@ -7,6 +7,7 @@
 #include <libheif/heif.h>
 
 #include "display/core/BufferedFile.h"
+#include "display/core/PictureColours.h"
 #include "display/core/RasterPicture.h"
 
 namespace sorvane {
@@ -59,9 +60,37 @@ QSize sizeOf(const heif_image_handle* handle) {
     return {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
 }
 
-// The pixels of `handle`, upright, in eight bits a channel; null when it
-// does not decode.
-QImage decodeHandle(const heif_image_handle* handle) {
+struct NclxFree {
+    void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
+};
+
+// The colour space the file records for `handle`: an ICC profile, or the
+// primaries and transfer of an nclx description.
+QColorSpace colourSpaceOf(const heif_image_handle* handle) {
+    switch (heif_image_handle_get_color_profile_type(handle)) {
+        case heif_color_profile_type_prof:
+        case heif_color_profile_type_rICC: {
+            QByteArray profile(static_cast<qsizetype>(heif_image_handle_get_raw_color_profile_size(handle)),
+                               '\0');
+            if (profile.isEmpty() ||
+                heif_image_handle_get_raw_color_profile(handle, profile.data()).code != heif_error_Ok)
+                return {};
+            return colourSpaceOfIcc(profile);
+        }
+        case heif_color_profile_type_nclx: {
+            heif_color_profile_nclx* found = nullptr;
+            if (heif_image_handle_get_nclx_color_profile(handle, &found).code != heif_error_Ok) return {};
+            const std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(found);
+            return colourSpaceOfCodes(nclx->color_primaries, nclx->transfer_characteristics);
+        }
+        default:
+            return {};
+    }
+}
+
+// The pixels of `handle`, upright, in eight bits a channel, in the colour
+// space `space`; null when it does not decode.
+QImage decodeHandle(const heif_image_handle* handle, const QColorSpace& space) {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
     if (!options) return {};
@@ -84,7 +113,9 @@ QImage decodeHandle(const heif_image_handle* handle) {
         format = heif_image_handle_is_premultiplied_alpha(handle) != 0 ? QImage::Format_RGBA8888_Premultiplied
                                                                        : QImage::Format_RGBA8888;
     // Copied out of libheif's buffer, which goes with the image.
-    return QImage(pixels, width, height, stride, format).copy();
+    QImage result = QImage(pixels, width, height, stride, format).copy();
+    if (space.isValid()) result.setColorSpace(space);
+    return result;
 }
 
 // Whether `thumbnail` shows the whole of a picture of `whole` (a cropped
@@ -108,12 +139,14 @@ public:
     // where there is one, and the result scaled.
     [[nodiscard]] QImage decodeScaled(QSize target) const override {
         if (target.isEmpty()) return {};
+        // A thumbnail is in the colours of its picture.
         Handle best = coveringThumbnail(target);
-        return scaledSmoothly(decodeHandle(best ? best.get() : primary_.get()), target);
+        return scaledSmoothly(decodeHandle(best ? best.get() : primary_.get(), colourSpaceOf(primary_.get())),
+                              target);
     }
 
     [[nodiscard]] QImage decodeRegion(QRect region) const override {
-        const QImage whole = decodeHandle(primary_.get());
+        const QImage whole = decodeHandle(primary_.get(), colourSpaceOf(primary_.get()));
         if (whole.size() != size()) return {};
         return whole.copy(region);
     }

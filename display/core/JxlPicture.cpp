@@ -8,6 +8,7 @@
 #include <jxl/resizable_parallel_runner.h>
 
 #include "display/core/BufferedFile.h"
+#include "display/core/PictureColours.h"
 #include "display/core/RasterPicture.h"
 
 namespace sorvane {
@@ -124,6 +125,34 @@ Header readHeader(BufferedFile& file) {
     return {QSize(static_cast<int>(info.xsize), static_cast<int>(info.ysize)), info.alpha_bits > 0};
 }
 
+// The colour space of the pixels the decoder gives: the one the file
+// describes by its codes where Qt has it, otherwise its ICC profile.
+QColorSpace colourSpaceOf(const JxlDecoder* decoder) {
+    JxlColorEncoding encoding;
+    if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &encoding) ==
+            JXL_DEC_SUCCESS &&
+        encoding.color_space == JXL_COLOR_SPACE_RGB && encoding.white_point == JXL_WHITE_POINT_D65 &&
+        encoding.transfer_function != JXL_TRANSFER_FUNCTION_GAMMA) {
+        const int primaries = encoding.primaries == JXL_PRIMARIES_SRGB   ? 1
+                              : encoding.primaries == JXL_PRIMARIES_P3   ? 12
+                              : encoding.primaries == JXL_PRIMARIES_2100 ? 9
+                                                                         : 0;
+        const QColorSpace space = colourSpaceOfCodes(primaries, static_cast<int>(encoding.transfer_function));
+        if (space.isValid()) return space;
+    }
+    std::size_t size = 0;
+    if (JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) !=
+            JXL_DEC_SUCCESS ||
+        size == 0 || size > (1U << 24))
+        return {};
+    QByteArray profile(static_cast<qsizetype>(size), '\0');
+    if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                       reinterpret_cast<std::uint8_t*>(profile.data()),
+                                       size) != JXL_DEC_SUCCESS)
+        return {};
+    return colourSpaceOfIcc(profile);
+}
+
 class JxlPicture : public CodecPicture {
 public:
     JxlPicture(BufferedFile& file, Header header) : file_(file), header_(header) {}
@@ -151,8 +180,8 @@ private:
                                         static_cast<std::size_t>(header_.size.height());
         Decode decode(file_, budget);
         JxlDecoder* decoder = decode.decoder();
-        if (!decoder ||
-            JxlDecoderSubscribeEvents(decoder, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS)
+        if (!decoder || JxlDecoderSubscribeEvents(decoder, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
+                                                               JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS)
             return {};
         JxlDecoderSetUnpremultiplyAlpha(decoder, JXL_TRUE);
         const std::unique_ptr<void, RunnerDestroy> runner(JxlResizableParallelRunnerCreate(nullptr));
@@ -164,6 +193,7 @@ private:
         // rows of four bytes a pixel as a QImage lays them out.
         const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
         QImage image;
+        QColorSpace space;
         for (;;) {
             switch (decode.next()) {
                 case JXL_DEC_BASIC_INFO: {
@@ -177,6 +207,9 @@ private:
                                                                      info.xsize, info.ysize)));
                     break;
                 }
+                case JXL_DEC_COLOR_ENCODING:
+                    space = colourSpaceOf(decoder);
+                    break;
                 case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
                     image = QImage(header_.size,
                                    header_.alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
@@ -192,6 +225,7 @@ private:
                 }
                 case JXL_DEC_FULL_IMAGE:
                     // The first frame is all that is shown.
+                    if (space.isValid()) image.setColorSpace(space);
                     return image;
                 default:
                     return {};

@@ -12,6 +12,7 @@
 #include "display/core/HeifPicture.h"
 #include "display/core/JpegDecodeCost.h"
 #include "display/core/JxlPicture.h"
+#include "display/core/PictureColours.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace sorvane {
@@ -116,7 +117,13 @@ RasterPicture& RasterPicture::operator=(RasterPicture&&) noexcept = default;
 
 void RasterPicture::release() { file_.reset(); }
 
-QImage RasterPicture::decodeScaled(QSize target) const {
+// Colours are converted to sRGB at the size drawn, after the reduction,
+// where it costs least.
+QImage RasterPicture::decodeScaled(QSize target) const { return inSrgb(decodeScaledAsRecorded(target)); }
+
+QImage RasterPicture::decodeRegion(QRect region) const { return inSrgb(decodeRegionAsRecorded(region)); }
+
+QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {
     if (!file_ || target.isEmpty()) return {};
     if (file_->codec) return file_->codec->decodeScaled(target);
     auto reader = file_->reader();
@@ -130,7 +137,7 @@ QImage RasterPicture::decodeScaled(QSize target) const {
     return OpenFile::read(*reader);
 }
 
-QImage RasterPicture::decodeRegion(QRect region) const {
+QImage RasterPicture::decodeRegionAsRecorded(QRect region) const {
     if (!file_) return {};
     region &= QRect(QPoint(0, 0), size_);
     if (region.isEmpty()) return {};
