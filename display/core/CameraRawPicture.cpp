@@ -43,8 +43,10 @@ public:
     int read(void* into, size_t size, size_t count) override {
         if (size == 0 || count == 0) return 0;
         if (count > static_cast<size_t>(std::numeric_limits<qint64>::max()) / size) return 0;
-        const qint64 got = file_.read(static_cast<char*>(into), static_cast<qint64>(size * count));
-        if (got < static_cast<qint64>(size * count)) readPastTheEnd_ = true;
+        const size_t bytes = size * count;
+        const auto wanted = static_cast<qint64>(bytes);
+        const qint64 got = file_.read(static_cast<char*>(into), wanted);
+        if (got < wanted) readPastTheEnd_ = true;
         return got <= 0 ? 0 : static_cast<int>(static_cast<size_t>(got) / size);
     }
 

@@ -78,9 +78,12 @@ QColorSpace colourSpaceOf(const heif_image_handle* handle) {
             return colourSpaceOfIcc(profile);
         }
         case heif_color_profile_type_nclx: {
+            // libheif may give a description with its error (codes it does
+            // not know), which is freed all the same.
             heif_color_profile_nclx* found = nullptr;
-            if (heif_image_handle_get_nclx_color_profile(handle, &found).code != heif_error_Ok) return {};
+            const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &found);
             const std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(found);
+            if (error.code != heif_error_Ok || !nclx) return {};
             return colourSpaceOfCodes(nclx->color_primaries, nclx->transfer_characteristics);
         }
         default:

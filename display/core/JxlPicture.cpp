@@ -137,7 +137,7 @@ QColorSpace colourSpaceOf(const JxlDecoder* decoder) {
                               : encoding.primaries == JXL_PRIMARIES_P3   ? 12
                               : encoding.primaries == JXL_PRIMARIES_2100 ? 9
                                                                          : 0;
-        const QColorSpace space = colourSpaceOfCodes(primaries, static_cast<int>(encoding.transfer_function));
+        QColorSpace space = colourSpaceOfCodes(primaries, static_cast<int>(encoding.transfer_function));
         if (space.isValid()) return space;
     }
     std::size_t size = 0;

@@ -62,7 +62,7 @@ test::DngSpec withPreview(int orientation) {
 class CameraRawFiles : public testing::TestWithParam<RawCase> {
 protected:
     std::string write(const char* name) {
-        const std::string path = tree.path(name);
+        std::string path = tree.path(name);
         EXPECT_TRUE(test::writeDng(path, GetParam().spec));
         return path;
     }

@@ -26,7 +26,6 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 // Half-transparent red over white.
 const QColor kPink(255, 127, 127);
-const QColor kWhite(255, 255, 255);
 
 enum class Source {
     Halves,           // 64 x 48, left red, right blue, as a PNG
