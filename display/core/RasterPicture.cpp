@@ -8,6 +8,7 @@
 
 #include "display/core/BufferedFile.h"
 #include "display/core/CameraRawPicture.h"
+#include "display/core/CmykJpeg.h"
 #include "display/core/CodecPicture.h"
 #include "display/core/HeifPicture.h"
 #include "display/core/JpegDecodeCost.h"
@@ -49,6 +50,16 @@ QTransform uprightFromStored(Transformations t, QSize stored) {
     return mirror * QTransform(0, 1, -1, 0, stored.height(), 0);
 }
 
+// `stored` turned upright by the recorded orientation, in Qt's order.
+QImage upright(QImage stored, Transformations t) {
+    if (stored.isNull()) return {};
+    if (t.testFlag(QImageIOHandler::TransformationMirror) || t.testFlag(QImageIOHandler::TransformationFlip))
+        stored = stored.mirrored(t.testFlag(QImageIOHandler::TransformationMirror),
+                                 t.testFlag(QImageIOHandler::TransformationFlip));
+    if (turnsSideways(t)) stored = stored.transformed(QTransform().rotate(90));
+    return stored;
+}
+
 // The decoder of a format that a codec library reads, on `file`. A TIFF
 // may be a camera RAW (DNG and most makers' formats are TIFF files), which
 // libraw tells by what the file holds: `taken` is then true, and a RAW that
@@ -83,6 +94,9 @@ struct RasterPicture::OpenFile {
     QByteArray qtFormat;
     Transformations transformation;
     QSize storedSize;
+    // The CMYK profile of a CMYK JPEG that carries one, which its pixels
+    // are converted with; Qt's reader, used otherwise, ignores it.
+    QByteArray cmykProfile;
 
     // A fresh reader from the file's start for each decode, forced to the
     // recognised format so that no other decoder ever sees the file.
@@ -126,6 +140,11 @@ QImage RasterPicture::decodeRegion(QRect region) const { return inSrgb(decodeReg
 QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {
     if (!file_ || target.isEmpty()) return {};
     if (file_->codec) return file_->codec->decodeScaled(target);
+    if (!file_->cmykProfile.isEmpty()) {
+        const QSize stored = turnsSideways(file_->transformation) ? target.transposed() : target;
+        return scaledSmoothly(
+            upright(decodeCmykJpeg(file_->file, file_->cmykProfile, stored), file_->transformation), target);
+    }
     auto reader = file_->reader();
     if (scalesBadly(reader->imageFormat())) {
         QImage image = OpenFile::read(*reader);
@@ -142,6 +161,12 @@ QImage RasterPicture::decodeRegionAsRecorded(QRect region) const {
     region &= QRect(QPoint(0, 0), size_);
     if (region.isEmpty()) return {};
     if (file_->codec) return file_->codec->decodeRegion(region);
+    if (!file_->cmykProfile.isEmpty()) {
+        const QImage whole = upright(decodeCmykJpeg(file_->file, file_->cmykProfile, file_->storedSize),
+                                     file_->transformation);
+        if (whole.size() != size_) return {};
+        return whole.copy(region);
+    }
     auto reader = file_->reader();
     if (region != QRect(QPoint(0, 0), size_)) {
         const QTransform storedFromUpright =
@@ -194,6 +219,7 @@ RasterPicture LoadRasterPicture(const std::string& path) {
         if (cost.coefficientBytes > kMaxJpegCoefficientBytes ||
             cost.blockVisits > kMaxJpegPasses * cost.blocks)
             return picture;
+        open->cmykProfile = cmykJpegProfile(open->file);
     }
 
     picture.kind_ = PictureKind::Raster;

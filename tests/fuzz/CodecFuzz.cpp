@@ -2,14 +2,19 @@
 #include <cmath>
 #include <memory>
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QRect>
 #include <QSize>
 
 #include "display/core/BufferedFile.h"
 #include "display/core/CameraRawPicture.h"
+#include "display/core/CmykJpeg.h"
 #include "display/core/CodecPicture.h"
 #include "display/core/HeifPicture.h"
+#include "display/core/JpegDecodeCost.h"
 #include "display/core/JxlPicture.h"
 #include "display/core/RasterPicture.h"
 #include "display/rules/FitRule.h"
@@ -67,6 +72,32 @@ bool fuzzJxl(const std::uint8_t* data, std::size_t size) {
 bool fuzzCameraRaw(const std::uint8_t* data, std::size_t size) {
     return decodesWithinItsSize(data, size,
                                 [](BufferedFile& file) { return openCameraRawPicture(file, false).picture; });
+}
+
+bool fuzzCmykJpeg(const std::uint8_t* data, std::size_t size) {
+    // A real CMYK profile (Ghostscript's) for every input, so that the
+    // search spends itself on the JPEG.
+    static const QByteArray profile = [] {
+        QFile file("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (!buffer.open(QIODevice::ReadOnly)) return true;
+    buffer.seek(std::min<qint64>(2, buffer.size()));
+    const QByteArray found = cmykJpegProfile(buffer);
+    if (buffer.pos() != std::min<qint64>(2, buffer.size())) return false;
+    if (!found.isEmpty() && found.size() > buffer.size()) return false;
+    // As the picture harness does, large pictures are looked at but not
+    // decoded, nor any whose decode the program refuses.
+    const JpegDecodeCost cost = jpegDecodeCost(buffer, kMaxJpegPasses);
+    if (cost.coefficientBytes > (64LL << 20) || cost.blockVisits > kMaxJpegPasses * cost.blocks) return true;
+    QImageReader header(&buffer, "jpeg");
+    const QSize claimed = header.size();
+    if (static_cast<long long>(claimed.width()) * claimed.height() > (1LL << 24)) return true;
+    const QImage image = decodeCmykJpeg(buffer, profile, QSize(40, 30));
+    return image.isNull() || (image.width() >= 1 && image.height() >= 1 &&
+                              static_cast<long long>(image.width()) * image.height() <= kMaxPicturePixels);
 }
 
 }  // namespace sorvane::fuzz

@@ -26,6 +26,10 @@ bool fuzzJxl(const std::uint8_t* data, std::size_t size);
 // development), and decoded at small sizes.
 bool fuzzCameraRaw(const std::uint8_t* data, std::size_t size);
 
+// The input as a CMYK JPEG: its profile looked for, and its pixels decoded
+// and converted with a real CMYK profile.
+bool fuzzCmykJpeg(const std::uint8_t* data, std::size_t size);
+
 // The input as a folder's .hidden list: the folder is listed, and exactly
 // the entries named by one of its lines (or beginning with '.') are hidden.
 bool fuzzHiddenList(const std::uint8_t* data, std::size_t size);

@@ -32,6 +32,7 @@ std::vector<KeptInput> keptInputs() {
                                                                   {"heif", fuzzHeif},
                                                                   {"jxl", fuzzJxl},
                                                                   {"camera_raw", fuzzCameraRaw},
+                                                                  {"cmyk_jpeg", fuzzCmykJpeg},
                                                                   {"hidden_list", fuzzHiddenList},
                                                                   {"version_strings", fuzzVersionStrings},
                                                                   {"os_release", fuzzOsRelease}};
@@ -61,8 +62,8 @@ TEST_P(FuzzInputs, HarnessHolds) {
 
 // Every folder holds at least its seeds.
 TEST(FuzzCorpus, EveryTargetHasSeeds) {
-    for (const char* target :
-         {"picture", "heif", "jxl", "camera_raw", "hidden_list", "version_strings", "os_release"}) {
+    for (const char* target : {"picture", "heif", "jxl", "camera_raw", "cmyk_jpeg", "hidden_list",
+                               "version_strings", "os_release"}) {
         const std::vector<KeptInput> inputs = keptInputs();
         EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [&](const KeptInput& input) {
             return input.target == target && input.file.parent_path().parent_path().filename() == "corpus";
