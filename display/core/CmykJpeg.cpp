@@ -1,5 +1,6 @@
 #include "display/core/CmykJpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -34,15 +35,20 @@ struct DeviceSource {
         self->manager.bytes_in_buffer = static_cast<size_t>(self->chunk.size());
         return TRUE;
     }
+    // What lies past the buffer is skipped by moving the device on, to its
+    // end at most: a damaged segment length asks for up to 64 KB.
     static void skip(j_decompress_ptr info, long count) {
         auto* self = reinterpret_cast<DeviceSource*>(info->src);
-        while (count > 0) {
-            if (self->manager.bytes_in_buffer == 0) fill(info);
-            const auto step = std::min(static_cast<size_t>(count), self->manager.bytes_in_buffer);
-            self->manager.next_input_byte += step;
-            self->manager.bytes_in_buffer -= step;
-            count -= static_cast<long>(step);
+        if (count <= 0) return;
+        const auto buffered = static_cast<long>(self->manager.bytes_in_buffer);
+        if (count <= buffered) {
+            self->manager.next_input_byte += count;
+            self->manager.bytes_in_buffer -= static_cast<size_t>(count);
+            return;
         }
+        self->manager.bytes_in_buffer = 0;
+        QIODevice& device = *self->device;
+        device.seek(std::min(device.pos() + (count - buffered), device.size()));
     }
     static void term(j_decompress_ptr) {}
 
@@ -99,25 +105,24 @@ struct TransformDelete {
 // Building a transform from a CMYK profile (a large lookup table) takes
 // far longer than applying it to a drawn picture, and a folder's CMYK
 // pictures mostly carry the same profile: each thread keeps the last one
-// it built.
+// it built for inverted inks and for plain ones.
 cmsHTRANSFORM transformFor(const QByteArray& profile, bool inverted) {
     struct Last {
         QByteArray profile;
-        bool inverted = false;
         std::unique_ptr<void, TransformDelete> transform;
     };
-    thread_local Last last;
-    if (last.transform && last.inverted == inverted && last.profile == profile) return last.transform.get();
-    last.transform.reset();
+    thread_local Last last[2];
+    Last& kept = last[inverted ? 1 : 0];
+    if (kept.transform && kept.profile == profile) return kept.transform.get();
+    kept.transform.reset();
     const std::unique_ptr<void, ProfileClose> cmyk(
         cmsOpenProfileFromMem(profile.constData(), static_cast<cmsUInt32Number>(profile.size())));
     const std::unique_ptr<void, ProfileClose> srgb(cmsCreate_sRGBProfile());
     if (!cmyk || !srgb) return nullptr;
-    last.transform.reset(cmsCreateTransform(cmyk.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(),
+    kept.transform.reset(cmsCreateTransform(cmyk.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(),
                                             TYPE_BGRA_8, INTENT_PERCEPTUAL, 0));
-    last.profile = profile;
-    last.inverted = inverted;
-    return last.transform.get();
+    kept.profile = profile;
+    return kept.transform.get();
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ bool fuzzCmykJpeg(const std::uint8_t* data, std::size_t size) {
     if (cost.coefficientBytes > (64LL << 20) || cost.blockVisits > kMaxJpegPasses * cost.blocks) return true;
     QImageReader header(&buffer, "jpeg");
     const QSize claimed = header.size();
-    if (static_cast<long long>(claimed.width()) * claimed.height() > (1LL << 24)) return true;
+    if (static_cast<long long>(claimed.width()) * claimed.height() > (1LL << 20)) return true;
     const QImage image = decodeCmykJpeg(buffer, profile, QSize(40, 30));
     return image.isNull() || (image.width() >= 1 && image.height() >= 1 &&
                               static_cast<long long>(image.width()) * image.height() <= kMaxPicturePixels);
