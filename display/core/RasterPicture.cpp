@@ -8,7 +8,13 @@
 #include <QTransform>
 
 #include "display/core/BufferedFile.h"
+#include "display/core/CameraRawPicture.h"
+#include "display/core/CmykJpeg.h"
+#include "display/core/CodecPicture.h"
+#include "display/core/HeifPicture.h"
 #include "display/core/JpegDecodeCost.h"
+#include "display/core/JxlPicture.h"
+#include "display/core/PictureColours.h"
 #include "display/core/ScaledDecoders.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -46,13 +52,53 @@ QTransform uprightFromStored(Transformations t, QSize stored) {
     return mirror * QTransform(0, 1, -1, 0, stored.height(), 0);
 }
 
+// `stored` turned upright by the recorded orientation, in Qt's order.
+QImage upright(QImage stored, Transformations t) {
+    if (stored.isNull()) return {};
+    if (t.testFlag(QImageIOHandler::TransformationMirror) || t.testFlag(QImageIOHandler::TransformationFlip))
+        stored = stored.mirrored(t.testFlag(QImageIOHandler::TransformationMirror),
+                                 t.testFlag(QImageIOHandler::TransformationFlip));
+    if (turnsSideways(t)) stored = stored.transformed(QTransform().rotate(90));
+    return stored;
+}
+
+// The decoder of a format that a codec library reads, on `file`. A TIFF
+// may be a camera RAW (DNG and most makers' formats are TIFF files), which
+// libraw tells by what the file holds: `taken` is then true, and a RAW that
+// does not read is no picture, not a TIFF.
+std::unique_ptr<CodecPicture> openCodecPicture(PictureFormat format, BufferedFile& file, bool& taken) {
+    taken = format.codec != PictureCodec::Qt;
+    switch (format.codec) {
+        case PictureCodec::Heif:
+            return openHeifPicture(file, format.contentType);
+        case PictureCodec::JpegXl:
+            return openJxlPicture(file);
+        case PictureCodec::CameraRaw:
+            return openCameraRawPicture(file, false).picture;
+        case PictureCodec::Qt:
+            if (std::string_view(format.qtFormat) == "tiff") {
+                CameraRawOpening raw = openCameraRawPicture(file, true);
+                taken = raw.cameraRaw;
+                return std::move(raw.picture);
+            }
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 struct RasterPicture::OpenFile {
     BufferedFile file;
+    // The format's own decoder, reading `file`, for the formats that no Qt
+    // reader decodes; null for the others.
+    std::unique_ptr<CodecPicture> codec;
     QByteArray qtFormat;
     Transformations transformation;
     QSize storedSize;
+    // The CMYK profile of a CMYK JPEG that carries one, which its pixels
+    // are converted with; Qt's reader, used otherwise, ignores it.
+    QByteArray cmykProfile;
 
     // A fresh reader from the file's start for each decode, forced to the
     // recognised format so that no other decoder ever sees the file.
@@ -87,8 +133,20 @@ RasterPicture& RasterPicture::operator=(RasterPicture&&) noexcept = default;
 
 void RasterPicture::release() { file_.reset(); }
 
-QImage RasterPicture::decodeScaled(QSize target) const {
+// Colours are converted to sRGB at the size drawn, after the reduction,
+// where it costs least.
+QImage RasterPicture::decodeScaled(QSize target) const { return inSrgb(decodeScaledAsRecorded(target)); }
+
+QImage RasterPicture::decodeRegion(QRect region) const { return inSrgb(decodeRegionAsRecorded(region)); }
+
+QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {
     if (!file_ || target.isEmpty()) return {};
+    if (file_->codec) return file_->codec->decodeScaled(target);
+    if (!file_->cmykProfile.isEmpty()) {
+        const QSize stored = turnsSideways(file_->transformation) ? target.transposed() : target;
+        return scaledSmoothly(
+            upright(decodeCmykJpeg(file_->file, file_->cmykProfile, stored), file_->transformation), target);
+    }
     const QSize stored = turnsSideways(file_->transformation) ? target.transposed() : target;
     file_->file.seek(0);
     if (std::optional<QImage> direct =
@@ -107,10 +165,17 @@ QImage RasterPicture::decodeScaled(QSize target) const {
     return OpenFile::read(*reader);
 }
 
-QImage RasterPicture::decodeRegion(QRect region) const {
+QImage RasterPicture::decodeRegionAsRecorded(QRect region) const {
     if (!file_) return {};
     region &= QRect(QPoint(0, 0), size_);
     if (region.isEmpty()) return {};
+    if (file_->codec) return file_->codec->decodeRegion(region);
+    if (!file_->cmykProfile.isEmpty()) {
+        const QImage whole = upright(decodeCmykJpeg(file_->file, file_->cmykProfile, file_->storedSize),
+                                     file_->transformation);
+        if (whole.size() != size_) return {};
+        return whole.copy(region);
+    }
     auto reader = file_->reader();
     if (region != QRect(QPoint(0, 0), size_)) {
         const QTransform storedFromUpright =
@@ -140,6 +205,17 @@ RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atom
         return picture;
     }
 
+    bool taken = false;
+    open->codec = openCodecPicture(format, open->file, taken);
+    if (taken && !open->codec) return picture;
+    if (open->codec) {
+        picture.kind_ = PictureKind::Raster;
+        picture.size_ = open->codec->size();
+        picture.contentType_ = open->codec->contentType();
+        picture.file_ = std::move(open);
+        return picture;
+    }
+
     // Set once, before the first reader on any thread.
     [[maybe_unused]] static const bool limitSet = [] {
         QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
@@ -161,6 +237,7 @@ RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atom
         if (cost.coefficientBytes > kMaxJpegCoefficientBytes ||
             cost.blockVisits > kMaxJpegPasses * cost.blocks)
             return picture;
+        open->cmykProfile = cmykJpegProfile(open->file);
     }
 
     picture.kind_ = PictureKind::Raster;

@@ -35,16 +35,20 @@ public:
 
     // The whole picture scaled smoothly to `target` pixels, decoding no more
     // than that size needs (a JPEG is decoded at a reduced size where one
-    // suffices). Null when it does not decode; a damaged JPEG gives what
-    // decoded of it.
+    // suffices), in sRGB. Null when it does not decode; a damaged JPEG gives
+    // what decoded of it.
     [[nodiscard]] QImage decodeScaled(QSize target) const;
-    // The part `region` of the picture at its own size; only that part is
-    // kept in memory.
+    // The part `region` of the picture at its own size, in sRGB; only that
+    // part is kept in memory.
     [[nodiscard]] QImage decodeRegion(QRect region) const;
 
     void release();
 
 private:
+    // As decoded, in the colour space the file records.
+    [[nodiscard]] QImage decodeScaledAsRecorded(QSize target) const;
+    [[nodiscard]] QImage decodeRegionAsRecorded(QRect region) const;
+
     struct OpenFile;
     friend RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atomic<bool>* abandon);
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <QColorSpace>
+
 #include <tiffio.h>
 
 #include "display/core/AreaReduction.h"
@@ -94,7 +96,15 @@ std::optional<QImage> decodeTiffScaled(QIODevice& file, QSize target) {
             reduction.addRow(row.data());
         }
     }
-    return reduction.result();
+    QImage result = reduction.result();
+    // The colours as the file records them, for the conversion to sRGB.
+    std::uint32_t profileSize = 0;
+    void* profile = nullptr;
+    if (!result.isNull() && TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &profileSize, &profile) != 0 &&
+        profile != nullptr)
+        result.setColorSpace(QColorSpace::fromIccProfile(
+            QByteArray(static_cast<const char*>(profile), static_cast<qsizetype>(profileSize))));
+    return result;
 }
 
 }  // namespace sorvane

@@ -2,7 +2,10 @@
 
 #include <QtEndian>
 
+#include <QColorSpace>
+
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 namespace sorvane {
 
@@ -29,7 +32,20 @@ std::optional<QImage> decodeWebpScaled(QIODevice& file, QSize target) {
     config.output.u.RGBA.size = static_cast<std::size_t>(image.sizeInBytes());
     const VP8StatusCode status = WebPDecode(bytes, size, &config);
     WebPFreeDecBuffer(&config.output);
-    return status == VP8_STATUS_OK ? image : QImage();
+    if (status != VP8_STATUS_OK) return QImage();
+    // The colours as the file records them (its ICCP chunk), for the
+    // conversion to sRGB.
+    const WebPData whole{bytes, size};
+    if (WebPDemuxer* demuxer = WebPDemux(&whole)) {
+        WebPChunkIterator chunk{};
+        if (WebPDemuxGetChunk(demuxer, "ICCP", 1, &chunk) != 0) {
+            image.setColorSpace(QColorSpace::fromIccProfile(QByteArray(
+                reinterpret_cast<const char*>(chunk.chunk.bytes), static_cast<qsizetype>(chunk.chunk.size))));
+            WebPDemuxReleaseChunkIterator(&chunk);
+        }
+        WebPDemuxDelete(demuxer);
+    }
+    return image;
 }
 
 }  // namespace sorvane

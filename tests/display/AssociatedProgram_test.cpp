@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/display/DngFile.h"
 #include "tests/display/TestPictures.h"
+#include "tests/display/ToolPictures.h"
 #include "tests/support/LaunchedPrograms.h"
 #include "tests/support/PrivateHome.h"
 #include "tests/support/TempTree.h"
@@ -25,6 +27,15 @@ struct TestDesktop {
         test::PrivateHome::forProcess().addRecordingApplication("test-viewer", {"image/jpeg", "image/png"});
     test::RecordingApplication runner = test::PrivateHome::forProcess().addRecordingApplication(
         "test-runner", {"application/x-shellscript", "application/x-desktop", "text/plain"});
+    // One program for each of the formats that codec libraries decode.
+    test::RecordingApplication heifViewer =
+        test::PrivateHome::forProcess().addRecordingApplication("test-heif-viewer", {"image/heif"});
+    test::RecordingApplication avifViewer =
+        test::PrivateHome::forProcess().addRecordingApplication("test-avif-viewer", {"image/avif"});
+    test::RecordingApplication jxlViewer =
+        test::PrivateHome::forProcess().addRecordingApplication("test-jxl-viewer", {"image/jxl"});
+    test::RecordingApplication rawDeveloper =
+        test::PrivateHome::forProcess().addRecordingApplication("test-raw-developer", {"image/x-adobe-dng"});
 };
 
 const TestDesktop& testDesktop() {
@@ -99,6 +110,29 @@ TEST_F(AssociatedProgramTest, StartsInThePicturesFolder) {
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(viewer.folders(), std::string(real) + "\n");
     std::free(real);
+}
+
+// Each format goes to the program for the content type of what decoded it,
+// under a name that says another.
+TEST_F(AssociatedProgramTest, EachCodecFormatGoesToTheProgramForItsContent) {
+    const std::string png = test::encodeImage(test::halvesOf(16, 12, Qt::red, Qt::blue), "png");
+    const std::string heic = tree.writeFile("a.jpg", test::encodeWithTool(test::heicLossless(), png));
+    const std::string avif = tree.writeFile("b.jpg", test::encodeWithTool(test::avifLossless(), png));
+    const std::string jxl = tree.writeFile("c.jpg", test::encodeWithTool(test::jxlLossless(), png));
+    const std::string dng = tree.path("d.jpg");
+    ASSERT_TRUE(test::writeDng(dng, test::DngSpec{}));
+    const TestDesktop& desktop = testDesktop();
+    for (const auto* app :
+         {&desktop.heifViewer, &desktop.avifViewer, &desktop.jxlViewer, &desktop.rawDeveloper})
+        app->clear();
+
+    for (const std::string& path : {heic, avif, jxl, dng}) OpenInAssociatedProgram(path);
+    waitForEveryStart();
+    EXPECT_EQ(desktop.heifViewer.arguments(), heic + "\n");
+    EXPECT_EQ(desktop.avifViewer.arguments(), avif + "\n");
+    EXPECT_EQ(desktop.jxlViewer.arguments(), jxl + "\n");
+    EXPECT_EQ(desktop.rawDeveloper.arguments(), dng + "\n");
+    EXPECT_FALSE(viewer.started()) << viewer.arguments();
 }
 
 TEST_F(AssociatedProgramTest, DesktopEntryNamedPictureOpensAsPicture) {

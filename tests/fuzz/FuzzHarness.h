@@ -14,6 +14,22 @@ namespace sorvane::fuzz {
 // as the preview and the viewer load it and decoded at small sizes.
 bool fuzzPicture(const std::uint8_t* data, std::size_t size);
 
+// The input opened by the HEIF and AVIF decoder directly, whatever it
+// begins with, and decoded at small sizes.
+bool fuzzHeif(const std::uint8_t* data, std::size_t size);
+
+// The input opened by the JPEG XL decoder directly, and decoded at small
+// sizes.
+bool fuzzJxl(const std::uint8_t* data, std::size_t size);
+
+// The input opened by the camera RAW decoder directly (its preview and its
+// development), and decoded at small sizes.
+bool fuzzCameraRaw(const std::uint8_t* data, std::size_t size);
+
+// The input as a CMYK JPEG: its profile looked for, and its pixels decoded
+// and converted with a real CMYK profile.
+bool fuzzCmykJpeg(const std::uint8_t* data, std::size_t size);
+
 // The input as a folder's .hidden list: the folder is listed, and exactly
 // the entries named by one of its lines (or beginning with '.') are hidden.
 bool fuzzHiddenList(const std::uint8_t* data, std::size_t size);

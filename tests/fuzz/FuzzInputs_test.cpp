@@ -29,6 +29,10 @@ void PrintTo(const KeptInput& input, std::ostream* os) {
 
 std::vector<KeptInput> keptInputs() {
     const std::vector<std::pair<std::string, Harness>> targets = {{"picture", fuzzPicture},
+                                                                  {"heif", fuzzHeif},
+                                                                  {"jxl", fuzzJxl},
+                                                                  {"camera_raw", fuzzCameraRaw},
+                                                                  {"cmyk_jpeg", fuzzCmykJpeg},
                                                                   {"hidden_list", fuzzHiddenList},
                                                                   {"version_strings", fuzzVersionStrings},
                                                                   {"os_release", fuzzOsRelease}};
@@ -58,7 +62,8 @@ TEST_P(FuzzInputs, HarnessHolds) {
 
 // Every folder holds at least its seeds.
 TEST(FuzzCorpus, EveryTargetHasSeeds) {
-    for (const char* target : {"picture", "hidden_list", "version_strings", "os_release"}) {
+    for (const char* target : {"picture", "heif", "jxl", "camera_raw", "cmyk_jpeg", "hidden_list",
+                               "version_strings", "os_release"}) {
         const std::vector<KeptInput> inputs = keptInputs();
         EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [&](const KeptInput& input) {
             return input.target == target && input.file.parent_path().parent_path().filename() == "corpus";

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QColor>
+#include <QColorSpace>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -23,9 +25,13 @@
 #include "about/Info.h"
 #include "display/PreviewPaintBox.h"
 #include "display/Viewer.h"
+#include "tests/display/CmykJpegFile.h"
+#include "tests/display/DngFile.h"
 #include "tests/display/SettledPane.h"
 #include "tests/display/TestPictures.h"
+#include "tests/display/ToolPictures.h"
 #include "tests/support/MessageBoxAnswer.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TrashHome.h"
 #include "tests/support/WaitingFifoWriter.h"
@@ -910,6 +916,62 @@ TEST_F(MainWindowTest, DownHeldEndsOnTheLastPictureSelected) {
     EXPECT_EQ(preview().pixel(0, 0), colour(9).rgb());
     for (int i = 0; i < 5; ++i) press(Qt::Key_Up);
     form.reset();
+}
+
+// A card of mixed pictures, stepped through with Down: each format shows
+// its colour in sRGB at the pane's top-left, and a text file named like a
+// RAW leaves the pane white.
+TEST_F(MainWindowTest, DownStepsThroughPicturesOfEveryFormat) {
+    auto solidPng = [](QColor colour, QColorSpace::NamedColorSpace space = QColorSpace::SRgb) {
+        QImage image = test::solidImage(40, 30, colour);
+        image.setColorSpace(space);
+        return test::encodeImage(image, "png");
+    };
+    struct Shown {
+        std::string file;
+        QColor colour;
+        int tolerance;
+    };
+    const std::vector<Shown> pictures = {
+        {tree.writeFile("Documents/A/1.heic",
+                        test::encodeWithTool(test::heicLossless(), solidPng({200, 100, 50}))),
+         {200, 100, 50},
+         6},
+        {tree.writeFile("Documents/A/2.avif",
+                        test::encodeWithTool(test::avifLossless(), solidPng({50, 100, 200}))),
+         {50, 100, 200},
+         6},
+        {tree.writeFile("Documents/A/3.jxl",
+                        test::encodeWithTool(test::jxlLossless(), solidPng({100, 200, 50}))),
+         {100, 200, 50},
+         6},
+        {tree.path("Documents/A/4.dng"), {0, 128, 255}, 8},
+        {tree.writeFile(
+             "Documents/A/5.jpg",
+             test::cmykJpeg(40, 30, {153, 51, 0, 26}, {153, 51, 0, 26},
+                            test::readWholeFile("/usr/share/color/icc/ghostscript/default_cmyk.icc"))),
+         {89, 156, 202},
+         5},
+        {tree.writeFile("Documents/A/6.png", solidPng({100, 150, 200}, QColorSpace::DisplayP3)),
+         {84, 152, 205},
+         3},
+        {tree.writeFile("Documents/A/7.cr2", "a note, not a picture\n"), {255, 255, 255}, 0},
+    };
+    test::DngSpec dng;
+    dng.previewJpeg = test::encodeImage(
+        test::solidImage(64, 48, QColor(0, 128, 255)).convertToFormat(QImage::Format_RGB32), "jpeg");
+    dng.previewWidth = 64;
+    dng.previewHeight = 48;
+    ASSERT_TRUE(test::writeDng(pictures[3].file, dng));
+
+    startShown();
+    press(Qt::Key_Right);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(pictures[i].file);
+        if (i > 0) press(Qt::Key_Down);
+        ASSERT_EQ(form->browser().CurrentPicture(), pictures[i].file);
+        EXPECT_TRUE(test::colourNear(preview().pixelColor(1, 1), pictures[i].colour, pictures[i].tolerance));
+    }
 }
 
 // Another program puts a FIFO where a listed picture was, while the viewer
