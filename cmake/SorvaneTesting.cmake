@@ -1,11 +1,16 @@
 include(GoogleTest)
 
-# sorvane_add_tests(DIR <dir> LIBS <targets...> [GUI])
-# Each *_test.cpp in the folder becomes one test executable. GUI tests get a
+# sorvane_add_tests(DIR <dir> LIBS <targets...> [GUI] [SOURCES <files...>])
+# Each *_test.cpp in the folder (or each of SOURCES, in it) becomes one test
+# executable. GUI tests get a
 # main() that makes a QApplication and run on Qt's offscreen platform.
 function(sorvane_add_tests)
-  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
-  file(GLOB test_sources CONFIGURE_DEPENDS "${ARG_DIR}/*_test.cpp")
+  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND "${ARG_DIR}/" OUTPUT_VARIABLE test_sources)
+  else()
+    file(GLOB test_sources CONFIGURE_DEPENDS "${ARG_DIR}/*_test.cpp")
+  endif()
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(ARG_GUI)
