@@ -92,4 +92,17 @@ private:
     return ::GetFileAttributesW(platform::wideOfBytes(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The whole content of a file, or an empty text when it cannot be read.
+[[nodiscard]] inline std::string readBack(const std::string& path) {
+    std::string content;
+    const HANDLE file = ::CreateFileW(platform::wideOfBytes(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0 && got > 0) content.append(buffer, got);
+    ::CloseHandle(file);
+    return content;
+}
+
 }  // namespace sorvane::test
