@@ -11,6 +11,8 @@ packages=(
   fonts-ipafont-gothic fonts-liberation2
   dbus xvfb xauth openbox
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
+  # The Windows build: the cross compiler, and Wine to run its tests.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64
 )
 
 missing=()

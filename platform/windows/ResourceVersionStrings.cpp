@@ -21,7 +21,8 @@ std::wstring stringTablePrefix(const void* block) {
     Translation* translations = nullptr;
     UINT size = 0;
     Translation chosen{0x0409, 1200};
-    if (::VerQueryValueW(block, L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations), &size) != 0 &&
+    if (::VerQueryValueW(block, L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                         &size) != 0 &&
         translations != nullptr && size >= sizeof(Translation))
         chosen = translations[0];
     wchar_t prefix[48];

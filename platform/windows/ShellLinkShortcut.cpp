@@ -43,8 +43,8 @@ void CreateShortcut(const std::string& target, const std::string& folder, const 
 
     const ComApartment com;
     ComPointer<IShellLinkW> link;
-    check(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IShellLinkW,
-                             link.outVoid()),
+    check(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                             IID_IShellLinkW, link.outVoid()),
           "The shell cannot make a shortcut");
     link->SetArguments(L"/starup");
     link->SetPath(wideTarget.c_str());

@@ -19,7 +19,8 @@ namespace {
 // A folder or file starts its handler in the target's own folder; a web
 // address or a mail link has no folder part the system could use.
 std::wstring workingFolderOf(const std::string& target) {
-    const bool address = target.find("://") != std::string::npos || ::_strnicmp(target.c_str(), "mailto:", 7) == 0;
+    const bool address =
+        target.find("://") != std::string::npos || ::_strnicmp(target.c_str(), "mailto:", 7) == 0;
     if (address) return {};
     return wideOfBytes(windowsPathRules(nullptr).pathPart(target));
 }
@@ -30,8 +31,8 @@ std::wstring extensionOfContentType(const std::string& contentType) {
     const std::wstring key = L"MIME\\Database\\Content Type\\" + wideOfBytes(contentType);
     wchar_t extension[64] = {};
     DWORD size = sizeof extension - sizeof(wchar_t);
-    if (::RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), L"Extension", RRF_RT_REG_SZ, nullptr, extension, &size) !=
-        ERROR_SUCCESS)
+    if (::RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), L"Extension", RRF_RT_REG_SZ, nullptr, extension,
+                       &size) != ERROR_SUCCESS)
         return {};
     return extension;
 }
@@ -42,7 +43,8 @@ void ShellOpen(const std::string& target) {
     const std::wstring wide = wideOfBytes(target);
     if (wide.empty()) return;
     const std::wstring folder = workingFolderOf(target);
-    ::ShellExecuteW(nullptr, nullptr, wide.c_str(), nullptr, folder.empty() ? nullptr : folder.c_str(), SW_SHOW);
+    ::ShellExecuteW(nullptr, nullptr, wide.c_str(), nullptr, folder.empty() ? nullptr : folder.c_str(),
+                    SW_SHOW);
 }
 
 void ShellOpenAs(const std::string& path, const std::string& contentType) {

@@ -31,7 +31,9 @@ namespace {
 
 constexpr FILEOP_FLAGS kQuietRecycle = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
 
-TrashResult failure(long code, const std::string& reason) { return {code != 0 ? static_cast<int>(code) : -1, reason}; }
+TrashResult failure(long code, const std::string& reason) {
+    return {code != 0 ? static_cast<int>(code) : -1, reason};
+}
 
 std::string hexCode(unsigned long code) {
     char text[32];
@@ -39,7 +41,9 @@ std::string hexCode(unsigned long code) {
     return text;
 }
 
-bool exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Refuses, before it happens, every deletion that would not go to the bin,
 // and keeps the result of the one item's deletion.
@@ -81,11 +85,13 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE PreMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE PostMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT, IShellItem*) override {
+    HRESULT STDMETHODCALLTYPE PostMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT,
+                                           IShellItem*) override {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE PreCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE PostCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT, IShellItem*) override {
+    HRESULT STDMETHODCALLTYPE PostCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT,
+                                           IShellItem*) override {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE PreNewItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
@@ -108,7 +114,8 @@ std::optional<TrashResult> recycleWithFileOperation(const std::wstring& path) {
         return std::nullopt;
     // An item the shell cannot name (gone meanwhile) is reported, not tried.
     ComPointer<IShellItem> item;
-    const HRESULT named = ::SHCreateItemFromParsingName(path.c_str(), nullptr, IID_IShellItem, item.outVoid());
+    const HRESULT named =
+        ::SHCreateItemFromParsingName(path.c_str(), nullptr, IID_IShellItem, item.outVoid());
     if (FAILED(named)) return failure(named, systemErrorText(static_cast<DWORD>(named)));
 
     RecycleOnlySink sink;
@@ -118,9 +125,10 @@ std::optional<TrashResult> recycleWithFileOperation(const std::wstring& path) {
     if (result == E_NOTIMPL && !sink.sawItem) return std::nullopt;
 
     if (sink.refusedPermanentDelete)
-        return failure(HRESULT_FROM_WIN32(ERROR_CANCELLED),
-                       "The Recycle Bin cannot take this item (its drive keeps no Recycle Bin, or the item is "
-                       "too big for it); it would have been deleted for good, so it was left where it is.");
+        return failure(
+            HRESULT_FROM_WIN32(ERROR_CANCELLED),
+            "The Recycle Bin cannot take this item (its drive keeps no Recycle Bin, or the item is "
+            "too big for it); it would have been deleted for good, so it was left where it is.");
     if (FAILED(result)) return failure(result, systemErrorText(static_cast<DWORD>(result)));
     if (FAILED(sink.deleteResult))
         return failure(sink.deleteResult, systemErrorText(static_cast<DWORD>(sink.deleteResult)));

@@ -27,7 +27,8 @@ int csidlOf(SpecialFolder folder) {
 std::string folderPath(SpecialFolder folder, int create) {
     wchar_t path[MAX_PATH + 1] = {};
     // SHGFP_TYPE_CURRENT: where the folder is now, wherever the user moved it.
-    if (FAILED(::SHGetFolderPathW(nullptr, csidlOf(folder) | create, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    if (FAILED(::SHGetFolderPathW(nullptr, csidlOf(folder) | create, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return {};
     std::wstring text(path);
     // The root of a drive is given as "D:\"; every other folder without one.
     while (text.size() > 3 && text.back() == L'\\') text.pop_back();

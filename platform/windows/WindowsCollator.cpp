@@ -19,7 +19,8 @@ std::wstring wideForKey(std::string_view text) {
     std::wstring wide;
     if (wideOfBytes(text, wide)) return wide;
     // Not a name from the file system: bad bytes sort as U+FFFD.
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
     if (length > 0)
         ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
@@ -38,8 +39,8 @@ public:
         const std::wstring wide = wideForKey(text);
         if (wide.empty()) return;
         const int source = static_cast<int>(wide.size());
-        const int size = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | kCompareFlags, wide.c_str(),
-                                         source, nullptr, 0, nullptr, nullptr, 0);
+        const int size = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | kCompareFlags,
+                                         wide.c_str(), source, nullptr, 0, nullptr, nullptr, 0);
         if (size <= 0) return;
         const std::size_t start = keys.size();
         keys.resize(start + static_cast<std::size_t>(size));

@@ -63,19 +63,20 @@ public:
         // No access asked: only the entry's record is read. The reparse point
         // itself (a symbolic link or junction) is opened, not its target, and
         // folders open only with backup semantics.
-        const FileHandle file(::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                            nullptr, OPEN_EXISTING,
-                                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        const FileHandle file(
+            ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         BY_HANDLE_FILE_INFORMATION info{};
         if (file.get() == INVALID_HANDLE_VALUE || ::GetFileInformationByHandle(file.get(), &info) == 0)
             return std::nullopt;
         EntryIdentity identity;
         identity.device = info.dwVolumeSerialNumber;
         identity.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-        identity.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryIdentity::Kind::Link
-                        : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryIdentity::Kind::Folder
-                        : (info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0    ? EntryIdentity::Kind::Other
-                                                                                  : EntryIdentity::Kind::File;
+        identity.kind =
+            (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryIdentity::Kind::Link
+            : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryIdentity::Kind::Folder
+            : (info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0      ? EntryIdentity::Kind::Other
+                                                                        : EntryIdentity::Kind::File;
         // The creation time, in 100-nanosecond units since 1601, as seconds
         // and nanoseconds.
         const std::uint64_t created =

@@ -45,8 +45,9 @@ ReadOnlyFile ReadOnlyFile::open(const std::string& path) {
     // meanwhile (the user's own programs, the Recycle Bin); the handle is not
     // inherited (no security attributes), and a folder fails to open without
     // backup semantics.
-    native->file = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+    native->file =
+        ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
     LARGE_INTEGER size{};
     if (native->file == INVALID_HANDLE_VALUE || !isRegularFile(native->file) ||
         ::GetFileSizeEx(native->file, &size) == 0 || size.QuadPart < 0)
@@ -88,7 +89,8 @@ bool regularFileExists(const std::string& path) {
     // A symbolic link is made as a file link or as a folder link, so its own
     // attributes tell the kind of what it leads to.
     const DWORD bits = ::GetFileAttributesW(wide.c_str());
-    return bits != INVALID_FILE_ATTRIBUTES && (bits & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+    return bits != INVALID_FILE_ATTRIBUTES &&
+           (bits & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 }  // namespace sorvane::platform

@@ -29,8 +29,8 @@ inline std::vector<std::string> recycleBinNames() {
     ::CoTaskMemFree(binList);
     if (FAILED(bound)) return names;
     platform::ComPointer<IEnumIDList> items;
-    if (bin->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, items.out()) !=
-        S_OK)
+    if (bin->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN,
+                         items.out()) != S_OK)
         return names;
     LPITEMIDLIST item = nullptr;
     while (items->Next(1, &item, nullptr) == S_OK) {

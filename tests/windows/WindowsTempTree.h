@@ -25,7 +25,8 @@ public:
         const std::wstring name = L"sorvane-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                                   std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(counter()++);
         root_ = std::wstring(base) + name;
-        if (::CreateDirectoryW(root_.c_str(), nullptr) == 0) throw std::runtime_error("CreateDirectoryW failed");
+        if (::CreateDirectoryW(root_.c_str(), nullptr) == 0)
+            throw std::runtime_error("CreateDirectoryW failed");
         token_ = platform::bytesOfWide(name);
     }
     ~WindowsTempTree() {
@@ -43,7 +44,9 @@ public:
     [[nodiscard]] std::string root() const { return platform::bytesOfWide(root_); }
     // The root's own name, different for every tree.
     [[nodiscard]] const std::string& token() const { return token_; }
-    [[nodiscard]] std::string path(std::string_view relative) const { return root() + "\\" + std::string(relative); }
+    [[nodiscard]] std::string path(std::string_view relative) const {
+        return root() + "\\" + std::string(relative);
+    }
 
     std::string makeFolder(std::string_view relative) {
         const std::string full = path(relative);
@@ -58,7 +61,8 @@ public:
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("CreateFileW failed for " + full);
         DWORD written = 0;
-        const BOOL ok = ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+        const BOOL ok =
+            ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
         ::CloseHandle(file);
         if (ok == 0 || written != content.size()) throw std::runtime_error("WriteFile failed for " + full);
         return full;
@@ -95,12 +99,13 @@ private:
 // The whole content of a file, or an empty text when it cannot be read.
 [[nodiscard]] inline std::string readBack(const std::string& path) {
     std::string content;
-    const HANDLE file = ::CreateFileW(platform::wideOfBytes(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
+    const HANDLE file = ::CreateFileW(platform::wideOfBytes(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return content;
     char buffer[4096];
     DWORD got = 0;
-    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0 && got > 0) content.append(buffer, got);
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0 && got > 0)
+        content.append(buffer, got);
     ::CloseHandle(file);
     return content;
 }

@@ -30,8 +30,9 @@ TEST_P(UserOrder, KeysOrderAsCompareStringW) {
     const OrderCase& c = GetParam();
     const std::wstring left = wideOfBytes(c.left);
     const std::wstring right = wideOfBytes(c.right);
-    const int system = ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, left.c_str(),
-                                        static_cast<int>(left.size()), right.c_str(), static_cast<int>(right.size()));
+    const int system =
+        ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, left.c_str(), static_cast<int>(left.size()),
+                         right.c_str(), static_cast<int>(right.size()));
     ASSERT_NE(system, 0);
     if (c.expected == 2)
         EXPECT_NE(system, CSTR_EQUAL);
@@ -41,17 +42,17 @@ TEST_P(UserOrder, KeysOrderAsCompareStringW) {
     EXPECT_EQ(sign(collator.sortKey(c.left).compare(collator.sortKey(c.right))), system - CSTR_EQUAL);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, UserOrder,
-    ::testing::Values(OrderCase{"case folded", "Photos", "photos", 0},
-                      OrderCase{"case folded in a path", "C:\\A\\", "c:\\a\\", 0},
-                      OrderCase{"letters before case", "apple", "Banana", -1},
-                      OrderCase{"digit by digit", "img10.jpg", "img9.jpg", -1},
-                      // Ａ (full width) and A stay apart, as do あ and ア.
-                      OrderCase{"width significant", "\xEF\xBC\xA1", "A", 2},
-                      OrderCase{"kana type significant", "\xE3\x81\x82", "\xE3\x82\xA2", 2},
-                      OrderCase{"trailing delimiter counts", "C:\\a\\", "C:\\a", 1},
-                      OrderCase{"non-BMP", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81", -1}));
+INSTANTIATE_TEST_SUITE_P(Pairs, UserOrder,
+                         ::testing::Values(OrderCase{"case folded", "Photos", "photos", 0},
+                                           OrderCase{"case folded in a path", "C:\\A\\", "c:\\a\\", 0},
+                                           OrderCase{"letters before case", "apple", "Banana", -1},
+                                           OrderCase{"digit by digit", "img10.jpg", "img9.jpg", -1},
+                                           // Ａ (full width) and A stay apart, as do あ and ア.
+                                           OrderCase{"width significant", "\xEF\xBC\xA1", "A", 2},
+                                           OrderCase{"kana type significant", "\xE3\x81\x82", "\xE3\x82\xA2",
+                                                     2},
+                                           OrderCase{"trailing delimiter counts", "C:\\a\\", "C:\\a", 1},
+                                           OrderCase{"non-BMP", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81", -1}));
 
 TEST(UserCollator, AppendsTheSameKeyItGivesAlone) {
     const Collator& collator = userCollator();

@@ -69,14 +69,15 @@ TEST_P(WindowsNames, ListAsTheEntryItselfAndShowTheName) {
     EXPECT_TRUE(listing.HasSubFolder(folder));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, WindowsNames,
-    ::testing::Values(NameCase{"ascii", "photo 1.jpg"},
-                      NameCase{"japanese", "\xE5\x86\x99\xE7\x9C\x9F.jpg"},  // 写真.jpg
-                      // 表: 0x95 0x5C in code page 932, a name the narrow calls split.
-                      NameCase{"hyou", "\xE8\xA1\xA8"},
-                      NameCase{"non-BMP", "\xF0\x9F\x98\x80 \xF0\xA0\x80\x8B.png"},  // 😀 𠀋
-                      NameCase{"hangul and cyrillic", "\xED\x95\x9C \xD0\x96.jpg"}, NameCase{"no extension", "README"}));
+INSTANTIATE_TEST_SUITE_P(Names, WindowsNames,
+                         ::testing::Values(NameCase{"ascii", "photo 1.jpg"},
+                                           NameCase{"japanese", "\xE5\x86\x99\xE7\x9C\x9F.jpg"},  // 写真.jpg
+                                           // 表: 0x95 0x5C in code page 932, a name the narrow calls split.
+                                           NameCase{"hyou", "\xE8\xA1\xA8"},
+                                           NameCase{"non-BMP",
+                                                    "\xF0\x9F\x98\x80 \xF0\xA0\x80\x8B.png"},  // 😀 𠀋
+                                           NameCase{"hangul and cyrillic", "\xED\x95\x9C \xD0\x96.jpg"},
+                                           NameCase{"no extension", "README"}));
 
 // Which entries the attribute bits keep out of the lists.
 struct AttributeCase {
@@ -104,7 +105,8 @@ TEST_P(WindowsAttributes, DecideWhatIsListed) {
     tree.makeFolder("d\\entry\\sub");
     // The only subfolder of "parent" carries the bits too.
     tree.makeFolder("parent\\only");
-    for (const std::string& path : {folder, tree.path("parent\\only")}) WindowsTempTree::addAttributes(path, c.bits);
+    for (const std::string& path : {folder, tree.path("parent\\only")})
+        WindowsTempTree::addAttributes(path, c.bits);
     EXPECT_EQ(scanFolders(tree.path("d")).size(), c.listed ? 1U : 0U);
     EXPECT_EQ(listing.HasSubFolder(tree.path("parent")), c.listed);
     const auto parent = scanFolders(tree.root());
@@ -118,16 +120,19 @@ INSTANTIATE_TEST_SUITE_P(Bits, WindowsAttributes,
                          ::testing::Values(AttributeCase{"hidden", FILE_ATTRIBUTE_HIDDEN, false, true},
                                            AttributeCase{"system", FILE_ATTRIBUTE_SYSTEM, false, true},
                                            AttributeCase{"hidden and system",
-                                                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, false, true},
+                                                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, false,
+                                                         true},
                                            AttributeCase{"read-only", FILE_ATTRIBUTE_READONLY, true, false},
                                            AttributeCase{"archive", FILE_ATTRIBUTE_ARCHIVE, true, false}));
 
 TEST_F(WindowsListing, OrdersByTheUserLocaleWithCaseFolded) {
     for (const char* name : {"c", "A", "b"}) tree.makeFolder(name);
-    for (const char* name : {"img9.jpg", "img10.jpg", "Photos.jpg"}) tree.writeFile(std::string("files\\") + name);
+    for (const char* name : {"img9.jpg", "img10.jpg", "Photos.jpg"})
+        tree.writeFile(std::string("files\\") + name);
     const std::string root = tree.root() + "\\";
-    EXPECT_EQ(scanFolders(tree.root()), (std::vector<std::pair<std::string, int>>{
-                                            {root + "A\\", 0}, {root + "b\\", 0}, {root + "c\\", 0}, {root + "files\\", 0}}));
+    EXPECT_EQ(scanFolders(tree.root()),
+              (std::vector<std::pair<std::string, int>>{
+                  {root + "A\\", 0}, {root + "b\\", 0}, {root + "c\\", 0}, {root + "files\\", 0}}));
     EXPECT_EQ(scanFiles(tree.path("files")),
               (std::vector<std::string>{tree.path("files\\img10.jpg"), tree.path("files\\img9.jpg"),
                                         tree.path("files\\Photos.jpg")}));

@@ -29,7 +29,8 @@ TEST(WindowsReadOnlyFile, ReadsARegularFileByItsUnicodeName) {
     EXPECT_EQ(std::string(bytes.data(), 3), "234");
     EXPECT_EQ(file.readAt(10, bytes.data(), bytes.size()), 0);
     // Open for reading only, the file may still go to the Recycle Bin.
-    EXPECT_NE(::MoveFileW(WindowsTempTree::wide(path).c_str(), WindowsTempTree::wide(path + ".moved").c_str()), 0);
+    EXPECT_NE(
+        ::MoveFileW(WindowsTempTree::wide(path).c_str(), WindowsTempTree::wide(path + ".moved").c_str()), 0);
     file.close();
     EXPECT_EQ(file.readAt(0, bytes.data(), 1), -1);
 }
@@ -37,8 +38,9 @@ TEST(WindowsReadOnlyFile, ReadsARegularFileByItsUnicodeName) {
 TEST(WindowsReadOnlyFile, RefusesWhatIsNoRegularFile) {
     WindowsTempTree tree;
     const std::string folder = tree.makeFolder("folder");
-    for (const std::string& path : {folder, folder + "\\", tree.path("missing.jpg"), std::string(), std::string("NUL"),
-                                    tree.path("con.jpg"), std::string("\\\\.\\PhysicalDrive0")}) {
+    for (const std::string& path :
+         {folder, folder + "\\", tree.path("missing.jpg"), std::string(), std::string("NUL"),
+          tree.path("con.jpg"), std::string("\\\\.\\PhysicalDrive0")}) {
         EXPECT_FALSE(ReadOnlyFile::open(path).isOpen()) << path;
         EXPECT_FALSE(regularFileExists(path)) << path;
     }
@@ -48,8 +50,8 @@ TEST(WindowsReadOnlyFile, RefusesWhatIsNoRegularFile) {
 // waits on it.
 TEST(WindowsReadOnlyFile, NeverConnectsToAPipe) {
     const std::wstring name = L"\\\\.\\pipe\\sorvane-test-" + std::to_wstring(::GetCurrentProcessId());
-    const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 64,
-                                             64, 0, nullptr);
+    const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT,
+                                             1, 64, 64, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(ReadOnlyFile::open(bytesOfWide(name)).isOpen());
     EXPECT_FALSE(regularFileExists(bytesOfWide(name)));
@@ -79,10 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase{"C:\\Photos\\nul.jpg", true}, DeviceCase{"C:\\Photos\\CON .txt", true},
                       DeviceCase{"C:\\Photos\\com9", true}, DeviceCase{"C:\\Photos\\LPT\xC2\xB9", true},
                       DeviceCase{"C:\\Photos\\conin$", true}, DeviceCase{"D:aux", true},
-                      DeviceCase{"\\\\?\\C:\\Photos\\a.jpg", false}, DeviceCase{"\\\\?\\UNC\\server\\share\\a.jpg", false},
-                      DeviceCase{"\\\\server\\share\\a.jpg", false}, DeviceCase{"C:\\Photos\\console.jpg", false},
-                      DeviceCase{"C:\\Photos\\com10", false}, DeviceCase{"C:\\NUL\\a.jpg", false},
-                      DeviceCase{"C:\\Photos\\a.nul", false}));
+                      DeviceCase{"\\\\?\\C:\\Photos\\a.jpg", false},
+                      DeviceCase{"\\\\?\\UNC\\server\\share\\a.jpg", false},
+                      DeviceCase{"\\\\server\\share\\a.jpg", false},
+                      DeviceCase{"C:\\Photos\\console.jpg", false}, DeviceCase{"C:\\Photos\\com10", false},
+                      DeviceCase{"C:\\NUL\\a.jpg", false}, DeviceCase{"C:\\Photos\\a.nul", false}));
 
 }  // namespace
 }  // namespace sorvane::platform

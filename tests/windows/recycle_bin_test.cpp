@@ -58,14 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{"japanese file", "\xE5\x86\x99\xE7\x9C\x9F.jpg", false},
                       ItemCase{"hyou folder", "\xE8\xA1\xA8", true},
                       ItemCase{"non-BMP file", "\xF0\x9F\x98\x80\xF0\xA0\x80\x8B.png", false},
-                      ItemCase{"folder with contents", "\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA0", true}));
+                      ItemCase{"folder with contents", "\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA0",
+                               true}));
 
 TEST(RecycleBinRefusals, LeaveEverythingInPlaceAndSayWhy) {
     WindowsTempTree tree;
     const std::string a = tree.writeFile("a.jpg");
     const std::string b = tree.writeFile("b.jpg");
-    for (const std::string& path : {tree.path("missing.jpg"), tree.path("?.jpg"), tree.path("*"), std::string(),
-                                    std::string("\xFF\xFE")}) {
+    for (const std::string& path : {tree.path("missing.jpg"), tree.path("?.jpg"), tree.path("*"),
+                                    std::string(), std::string("\xFF\xFE")}) {
         const TrashResult result = nativeRecycleBin().moveToTrash(path);
         EXPECT_NE(result.code, 0) << path;
         EXPECT_NE(result.reason, "") << path;

@@ -28,8 +28,10 @@ LinkContents readLink(const std::wstring& file) {
     ComPointer<IShellLinkW> link;
     ComPointer<IPersistFile> persist;
     LinkContents contents;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.outVoid())) ||
-        FAILED(link->QueryInterface(IID_IPersistFile, persist.outVoid())) || FAILED(persist->Load(file.c_str(), 0)))
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  link.outVoid())) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, persist.outVoid())) ||
+        FAILED(persist->Load(file.c_str(), 0)))
         throw std::runtime_error("no shell link to read");
     wchar_t text[MAX_PATH * 2] = {};
     if (SUCCEEDED(link->GetPath(text, MAX_PATH * 2, nullptr, SLGP_RAWPATH))) contents.path = text;

@@ -33,13 +33,14 @@ TEST_P(OwnVersionResource, GivesEachValueByKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, OwnVersionResource,
-    ::testing::Values(VersionCase{"FileDescription", "\xE5\x86\x99\xE7\x9C\x9F\xE3\x82\x92\xE6\xAC\xA1\xE3\x80\x85\xE3"
-                                                     "\x81\xA8\xE6\x8D\xA8\xE3\x81\xA6\xE3\x82\x89\xE3\x82\x8C\xE3"
-                                                     "\x82\x8B\xE7\x94\xBB\xE5\x83\x8F\xE3\x83\x93\xE3\x83\xA5\xE3"
-                                                     "\x83\xBC\xE3\x82\xA2"},
-                      VersionCase{"FileVersion", SORVANE_PROJECT_VERSION}, VersionCase{"ProductName", "Sorvane"},
-                      VersionCase{"OriginalFilename", "Sorvane.exe"}, VersionCase{"Thanks", ""},
-                      VersionCase{"NoSuchKey", ""}));
+    ::testing::Values(VersionCase{"FileDescription",
+                                  "\xE5\x86\x99\xE7\x9C\x9F\xE3\x82\x92\xE6\xAC\xA1\xE3\x80\x85\xE3"
+                                  "\x81\xA8\xE6\x8D\xA8\xE3\x81\xA6\xE3\x82\x89\xE3\x82\x8C\xE3"
+                                  "\x82\x8B\xE7\x94\xBB\xE5\x83\x8F\xE3\x83\x93\xE3\x83\xA5\xE3"
+                                  "\x83\xBC\xE3\x82\xA2"},
+                      VersionCase{"FileVersion", SORVANE_PROJECT_VERSION},
+                      VersionCase{"ProductName", "Sorvane"}, VersionCase{"OriginalFilename", "Sorvane.exe"},
+                      VersionCase{"Thanks", ""}, VersionCase{"NoSuchKey", ""}));
 
 TEST(VersionStrings, AFileWithoutAResourceOrNoFileGivesNothing) {
     test::WindowsTempTree tree;
@@ -61,12 +62,12 @@ TEST_P(ApplicationTitles, AreTheNameUpToItsFirstDotInLowerCaseAfterTheFirst) {
     EXPECT_EQ(ApplicationTitleOf(GetParam().path), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ApplicationTitles,
-                         ::testing::Values(TitleCase{"C:\\Tools\\Sorvane.exe", "Sorvane"},
-                                           TitleCase{"C:\\My.Viewer.exe", "My"},
-                                           TitleCase{"C:\\Tools\\SORVANE.EXE", "Sorvane"},
-                                           TitleCase{"D:\xC3\x84PFEL.exe", "\xC3\x84pfel"},  // ÄPFEL gives Äpfel
-                                           TitleCase{"C:\\Tools\\", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ApplicationTitles,
+    ::testing::Values(TitleCase{"C:\\Tools\\Sorvane.exe", "Sorvane"}, TitleCase{"C:\\My.Viewer.exe", "My"},
+                      TitleCase{"C:\\Tools\\SORVANE.EXE", "Sorvane"},
+                      TitleCase{"D:\xC3\x84PFEL.exe", "\xC3\x84pfel"},  // ÄPFEL gives Äpfel
+                      TitleCase{"C:\\Tools\\", ""}));
 
 TEST(ApplicationTitles, OfTheRunningProgramIsItsOwnName) {
     EXPECT_EQ(ApplicationTitle(), "system_services_test");
@@ -76,8 +77,8 @@ TEST(UserFolders, NameTheShellsFoldersWithoutATrailingDelimiter) {
     const std::string documents = GetSpecialFolder(SpecialFolder::Personal);
     ASSERT_FALSE(documents.empty());
     EXPECT_TRUE(test::pathExists(documents));
-    for (SpecialFolder folder : {SpecialFolder::Personal, SpecialFolder::Desktop, SpecialFolder::Startup,
-                                 SpecialFolder::SendTo}) {
+    for (SpecialFolder folder :
+         {SpecialFolder::Personal, SpecialFolder::Desktop, SpecialFolder::Startup, SpecialFolder::SendTo}) {
         const std::string path = MakeSpecialFolder(folder);
         ASSERT_GE(path.size(), 3U);
         EXPECT_EQ(path[1], ':') << path;

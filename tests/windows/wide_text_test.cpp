@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "a"},
                       NameCase{"lone low surrogate", std::wstring(1, static_cast<wchar_t>(0xDFFF)),
                                "\xED\xBF\xBF"},
-                      NameCase{"low before high", {static_cast<wchar_t>(0xDC00), static_cast<wchar_t>(0xD800)},
+                      NameCase{"low before high",
+                               {static_cast<wchar_t>(0xDC00), static_cast<wchar_t>(0xD800)},
                                "\xED\xB0\x80\xED\xA0\x80"}));
 
 struct BadBytesCase {
@@ -58,15 +59,15 @@ TEST_P(BadBytes, NameNothing) {
     EXPECT_EQ(wideOfBytes(GetParam().bytes), L"");
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, BadBytes,
-                         ::testing::Values(BadBytesCase{"stray continuation", "a\x80"},
-                                           BadBytesCase{"cut sequence", "\xE5\x86"},
-                                           BadBytesCase{"overlong slash", "\xC0\xAF"},
-                                           BadBytesCase{"overlong three bytes", "\xE0\x80\xAF"},
-                                           BadBytesCase{"past U+10FFFF", "\xF4\x90\x80\x80"},
-                                           BadBytesCase{"NUL inside", std::string("a\0b", 3)},
-                                           BadBytesCase{"pair as two code points", "\xED\xA0\xBD\xED\xB8\x80"},
-                                           BadBytesCase{"cp932 bytes", "\x95\x5C"}));
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, BadBytes,
+    ::testing::Values(BadBytesCase{"stray continuation", "a\x80"}, BadBytesCase{"cut sequence", "\xE5\x86"},
+                      BadBytesCase{"overlong slash", "\xC0\xAF"},
+                      BadBytesCase{"overlong three bytes", "\xE0\x80\xAF"},
+                      BadBytesCase{"past U+10FFFF", "\xF4\x90\x80\x80"},
+                      BadBytesCase{"NUL inside", std::string("a\0b", 3)},
+                      BadBytesCase{"pair as two code points", "\xED\xA0\xBD\xED\xB8\x80"},
+                      BadBytesCase{"cp932 bytes", "\x95\x5C"}));
 
 TEST(WideText, ShowsAnUnpairedSurrogateAsTheReplacementCharacter) {
     const std::wstring name = std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L"\U0001F600";

@@ -59,7 +59,8 @@ private:
 };
 
 TEST(RecycleBinUnavailable, LeavesTheItemInPlaceAndSaysWhy) {
-    if (!test::underWine()) GTEST_SKIP() << "needs a Recycle Bin that cannot be used, which this run makes under Wine";
+    if (!test::underWine())
+        GTEST_SKIP() << "needs a Recycle Bin that cannot be used, which this run makes under Wine";
     const std::wstring home = wineHome();
     ASSERT_FALSE(home.empty());
     const std::wstring share = home + L"\\.local\\share";
@@ -74,7 +75,8 @@ TEST(RecycleBinUnavailable, LeavesTheItemInPlaceAndSaysWhy) {
     ASSERT_TRUE(bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_DIRECTORY) == 0);
 
     WindowsTempTree tree;
-    for (const std::string& path : {tree.writeFile("\xE5\x86\x99\xE7\x9C\x9F.jpg", "picture"), tree.makeFolder("album")}) {
+    for (const std::string& path :
+         {tree.writeFile("\xE5\x86\x99\xE7\x9C\x9F.jpg", "picture"), tree.makeFolder("album")}) {
         TrashResult result;
         {
             const AnswerNo no;
