@@ -5,7 +5,7 @@
 # Recycle Bin, so that nothing reaches the user's own prefix or trash.
 # Wine's debug channels stay quiet.
 set -euo pipefail
-folder=$1
+folder=$(realpath -m "$1")
 shift
 
 export HOME="$folder/home"
