@@ -7,11 +7,13 @@
 
 #include <shellapi.h>
 
+#include "platform/windows/ComApartment.h"
 #include "platform/windows/WideText.h"
 #include "platform/windows_rules/WindowsPathRules.h"
 
 // Opening through the shell: its default verb for the target's type, its
-// properties sheet. Errors are the shell's to show or to swallow.
+// properties sheet. Errors are the shell's to show or to swallow. The shell
+// may hand the work to COM objects, so each call has COM on its thread.
 namespace sorvane::platform {
 
 namespace {
@@ -42,6 +44,7 @@ std::wstring extensionOfContentType(const std::string& contentType) {
 void ShellOpen(const std::string& target) {
     const std::wstring wide = wideOfBytes(target);
     if (wide.empty()) return;
+    const ComApartment com;
     const std::wstring folder = workingFolderOf(target);
     ::ShellExecuteW(nullptr, nullptr, wide.c_str(), nullptr, folder.empty() ? nullptr : folder.c_str(),
                     SW_SHOW);
@@ -53,6 +56,7 @@ void ShellOpenAs(const std::string& path, const std::string& contentType) {
     if (wide.empty() || fileClass.empty()) return;
     const std::wstring folder = workingFolderOf(path);
     // The class chooses the program, whatever the file's own name says.
+    const ComApartment com;
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI;
@@ -66,6 +70,7 @@ void ShellOpenAs(const std::string& path, const std::string& contentType) {
 void ShowFileProperties(const std::string& path) {
     const std::wstring wide = wideOfBytes(path);
     if (wide.empty()) return;
+    const ComApartment com;
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
