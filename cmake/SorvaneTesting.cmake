@@ -1,11 +1,12 @@
 include(GoogleTest)
 
-# sorvane_add_tests(DIR <dir> LIBS <targets...> [GUI] [SOURCES <files...>])
+# sorvane_add_tests(DIR <dir> LIBS <targets...> [GUI] [SOURCES <files...>]
+#                   [FIXTURES <fixtures...>])
 # Each *_test.cpp in the folder (or each of SOURCES, in it) becomes one test
-# executable. GUI tests get a
+# executable; its tests need the ctest FIXTURES named. GUI tests get a
 # main() that makes a QApplication and run on Qt's offscreen platform.
 function(sorvane_add_tests)
-  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS;SOURCES;FIXTURES" ${ARGN})
   if(ARG_SOURCES)
     list(TRANSFORM ARG_SOURCES PREPEND "${ARG_DIR}/" OUTPUT_VARIABLE test_sources)
   else()
@@ -19,6 +20,10 @@ function(sorvane_add_tests)
   else()
     set(main_lib GTest::gtest_main)
   endif()
+  set(fixtures "")
+  if(ARG_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
   # The folder's own helpers, seen by its tests alone.
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${ARG_DIR}")
   string(REPLACE "/" "_" helpers "sorvane_test_helpers_${folder}")
@@ -31,6 +36,6 @@ function(sorvane_add_tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} sorvane_test_support ${main_lib}
                           GTest::gtest GTest::gmock sorvane_warnings)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120 ${fixtures})
   endforeach()
 endfunction()

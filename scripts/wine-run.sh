@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: wine-run.sh <folder> <program> [arguments].
+# wine-run.sh <folder> --start-server | --stop-server: starts the prefix's
+# wineserver before a test run and ends it afterwards. An idle server shuts
+# down three seconds after its last program, and a program that starts just
+# then can fail with its work done; so the server is kept for a minute after
+# each program, and a server left by an interrupted run ends by itself.
 # The folder (the build tree's own) holds the Wine prefix, made and booted
 # once, and the home that Wine sees, whose freedesktop trash is Wine's
 # Recycle Bin, so that nothing reaches the user's own prefix or trash.
@@ -27,4 +32,17 @@ if [ ! -e "$WINEPREFIX/.booted" ]; then
   fi
   exec 9>&-
 fi
+# The server outlives each program by a minute rather than Wine's three
+# seconds, so that it is not shutting down when the next program starts. It
+# is detached from the caller's output, which would otherwise wait for it.
+# Where one runs already, this one gives way at once.
+wineserver --persistent=60 </dev/null >/dev/null 2>&1 || true
+
+case "${1:-}" in
+  --start-server) exit 0 ;;
+  --stop-server)
+    wineserver --kill 2>/dev/null || true
+    exit 0
+    ;;
+esac
 exec wine "$@"
