@@ -26,17 +26,26 @@ if [ ! -e "$WINEPREFIX/.booted" ]; then
   exec 9>"$folder/boot.lock"
   flock 9
   if [ ! -e "$WINEPREFIX/.booted" ]; then
-    wineboot --init >/dev/null 2>&1
-    wineserver --wait
+    wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    wineserver --wait 9>&-
     touch "$WINEPREFIX/.booted"
   fi
   exec 9>&-
 fi
 # The server outlives each program by a minute rather than Wine's three
-# seconds, so that it is not shutting down when the next program starts. It
-# is detached from the caller's output, which would otherwise wait for it.
-# Where one runs already, this one gives way at once.
-wineserver --persistent=60 </dev/null >/dev/null 2>&1 || true
+# seconds, so that it is not shutting down when the next program starts.
+# Where one runs already, this one gives way at once. A new server's system
+# processes (services, devices) start with its first program and live as
+# long as the server, holding that program's output open, on which a caller
+# such as ctest waits: so they are started first, with no output, while
+# the other programs wait.
+exec 8>"$folder/server.lock"
+flock 8
+# (Nothing started here keeps the lock: fd 8 is closed for it.)
+if wineserver --persistent=60 </dev/null >/dev/null 2>&1 8>&-; then
+  wine cmd /c exit </dev/null >/dev/null 2>&1 8>&- || true
+fi
+exec 8>&-
 
 case "${1:-}" in
   --start-server) exit 0 ;;

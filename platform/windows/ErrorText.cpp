@@ -1,6 +1,6 @@
 #include "platform/windows/ErrorText.h"
 
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 
 namespace sorvane::platform {
 

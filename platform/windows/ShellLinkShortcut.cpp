@@ -9,7 +9,7 @@
 
 #include "platform/windows/ComApartment.h"
 #include "platform/windows/ErrorText.h"
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 #include "platform/windows_rules/WindowsPathRules.h"
 
 namespace sorvane::platform {

@@ -8,7 +8,7 @@
 #include <shellapi.h>
 
 #include "platform/windows/ComApartment.h"
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 #include "platform/windows_rules/WindowsPathRules.h"
 
 // Opening through the shell: its default verb for the target's type, its

@@ -11,7 +11,7 @@
 
 #include "platform/windows/ComApartment.h"
 #include "platform/windows/ErrorText.h"
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 
 // The Recycle Bin through the shell's file operation. With only
 // FOF_ALLOWUNDO the shell deletes an item outright, without a word, when

@@ -4,7 +4,7 @@
 
 #include <shlobj.h>
 
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 
 namespace sorvane::platform {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 
 // The listing's view of an NTFS (or FAT) folder: hidden and system are the
 // entries' own attribute bits, as the shell's folder views honour them.

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "platform/windows/DeviceNames.h"
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 
 namespace sorvane::platform {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 
 namespace sorvane::platform {
 

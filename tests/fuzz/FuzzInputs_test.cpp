@@ -31,7 +31,8 @@ std::vector<KeptInput> keptInputs() {
     const std::vector<std::pair<std::string, Harness>> targets = {{"picture", fuzzPicture},
                                                                   {"hidden_list", fuzzHiddenList},
                                                                   {"version_strings", fuzzVersionStrings},
-                                                                  {"os_release", fuzzOsRelease}};
+                                                                  {"os_release", fuzzOsRelease},
+                                                                  {"wide_text", fuzzWideText}};
     std::vector<KeptInput> inputs;
     for (const auto& [target, harness] : targets) {
         for (const char* kind : {"corpus", "crashes"}) {
@@ -58,7 +59,7 @@ TEST_P(FuzzInputs, HarnessHolds) {
 
 // Every folder holds at least its seeds.
 TEST(FuzzCorpus, EveryTargetHasSeeds) {
-    for (const char* target : {"picture", "hidden_list", "version_strings", "os_release"}) {
+    for (const char* target : {"picture", "hidden_list", "version_strings", "os_release", "wide_text"}) {
         const std::vector<KeptInput> inputs = keptInputs();
         EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [&](const KeptInput& input) {
             return input.target == target && input.file.parent_path().parent_path().filename() == "corpus";

@@ -10,7 +10,7 @@
 #include <shobjidl.h>
 
 #include "platform/windows/ComApartment.h"
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 
 namespace sorvane::test {
 

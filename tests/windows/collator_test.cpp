@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "platform/Collator.h"
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 
 // The Entry list orders by keys; the keys must order exactly as the
 // system's own comparison, CompareStringW with NORM_IGNORECASE, does.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/windows/WideText.h"
+#include "platform/windows_rules/WideText.h"
 
 namespace sorvane::platform {
 namespace {

@@ -8,7 +8,8 @@
 // surrogates included, so names are carried as WTF-8: UTF-8 in which an
 // unpaired surrogate is written like any other code point. Every name then
 // goes to bytes and back to the very units the system gave, and a listed
-// path always names the entry that was listed.
+// path always names the entry that was listed. Plain C++, built and tested
+// (and fuzzed) on every system, like the rest of the port's rules.
 namespace sorvane::platform {
 
 // The units of `text` as WTF-8 bytes.
