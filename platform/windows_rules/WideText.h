@@ -12,6 +12,8 @@
 // (and fuzzed) on every system, like the rest of the port's rules.
 namespace sorvane::platform {
 
+// Units are UTF-16 code units, one for each wchar_t (16 bits on Windows).
+
 // The units of `text` as WTF-8 bytes.
 [[nodiscard]] std::string bytesOfWide(std::wstring_view text);
 

@@ -8,7 +8,9 @@
 namespace sorvane::platform {
 namespace {
 
-// Names as the system gives them, and their bytes at the interface.
+// Names as the system gives them (UTF-16 units, written out one by one:
+// wchar_t is 32 bits wide on Linux, where these run too), and their bytes
+// at the interface.
 struct NameCase {
     const char* label;
     std::wstring units;
@@ -29,19 +31,20 @@ TEST_P(WideNames, GoToBytesAndBackUnitForUnit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, WideNames,
-    ::testing::Values(NameCase{"ascii", L"img9.jpg", "img9.jpg"},
-                      NameCase{"japanese", L"\u5199\u771f.jpg", "\xE5\x86\x99\xE7\x9C\x9F.jpg"},
-                      // 表 is 0x95 0x5C in code page 932: no '\' byte in UTF-8.
-                      NameCase{"hyou", L"\u8868", "\xE8\xA1\xA8"},
-                      NameCase{"non-BMP pair", L"\U0001F600", "\xF0\x9F\x98\x80"},
-                      NameCase{"lone high surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)) + L"a",
-                               "\xED\xA0\x80"
-                               "a"},
-                      NameCase{"lone low surrogate", std::wstring(1, static_cast<wchar_t>(0xDFFF)),
-                               "\xED\xBF\xBF"},
-                      NameCase{"low before high",
-                               {static_cast<wchar_t>(0xDC00), static_cast<wchar_t>(0xD800)},
-                               "\xED\xB0\x80\xED\xA0\x80"}));
+    ::testing::Values(
+        NameCase{"ascii", L"img9.jpg", "img9.jpg"},
+        NameCase{"japanese", L"\u5199\u771f.jpg", "\xE5\x86\x99\xE7\x9C\x9F.jpg"},
+        // 表 is 0x95 0x5C in code page 932: no '\' byte in UTF-8.
+        NameCase{"hyou", L"\u8868", "\xE8\xA1\xA8"},
+        NameCase{
+            "non-BMP pair", {static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)}, "\xF0\x9F\x98\x80"},
+        NameCase{"lone high surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)) + L"a",
+                 "\xED\xA0\x80"
+                 "a"},
+        NameCase{"lone low surrogate", std::wstring(1, static_cast<wchar_t>(0xDFFF)), "\xED\xBF\xBF"},
+        NameCase{"low before high",
+                 {static_cast<wchar_t>(0xDC00), static_cast<wchar_t>(0xD800)},
+                 "\xED\xB0\x80\xED\xA0\x80"}));
 
 struct BadBytesCase {
     const char* label;
@@ -70,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBytesCase{"cp932 bytes", "\x95\x5C"}));
 
 TEST(WideText, ShowsAnUnpairedSurrogateAsTheReplacementCharacter) {
-    const std::wstring name = std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L"\U0001F600";
+    const std::wstring name = {L'a', static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0xD83D),
+                               static_cast<wchar_t>(0xDE00)};
     EXPECT_EQ(utf8OfWide(name), "a\xEF\xBF\xBD\xF0\x9F\x98\x80");
 }
 
