@@ -1,11 +1,17 @@
 include(GoogleTest)
 
-# sorvane_add_tests(DIR <dir> LIBS <targets...> [GUI])
-# Each *_test.cpp in the folder becomes one test executable. GUI tests get a
+# sorvane_add_tests(DIR <dir> LIBS <targets...> [GUI] [SOURCES <files...>]
+#                   [FIXTURES <fixtures...>])
+# Each *_test.cpp in the folder (or each of SOURCES, in it) becomes one test
+# executable; its tests need the ctest FIXTURES named. GUI tests get a
 # main() that makes a QApplication and run on Qt's offscreen platform.
 function(sorvane_add_tests)
-  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
-  file(GLOB test_sources CONFIGURE_DEPENDS "${ARG_DIR}/*_test.cpp")
+  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS;SOURCES;FIXTURES" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND "${ARG_DIR}/" OUTPUT_VARIABLE test_sources)
+  else()
+    file(GLOB test_sources CONFIGURE_DEPENDS "${ARG_DIR}/*_test.cpp")
+  endif()
   # One variable only (the discovery reads a list as more properties); the
   # other sanitizer options are built into the programs
   # (support/SanitizerOptions.cpp), and the GUI main picks the offscreen
@@ -15,6 +21,10 @@ function(sorvane_add_tests)
     set(main_lib sorvane_test_gui_main)
   else()
     set(main_lib GTest::gtest_main)
+  endif()
+  set(fixtures "")
+  if(ARG_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
   endif()
   # The folder's own helpers, seen by its tests alone.
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${ARG_DIR}")
@@ -28,6 +38,6 @@ function(sorvane_add_tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} sorvane_test_support ${main_lib}
                           GTest::gtest GTest::gmock sorvane_warnings)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120 ${fixtures})
   endforeach()
 endfunction()

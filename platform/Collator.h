@@ -6,7 +6,8 @@
 namespace sorvane::platform {
 
 // The user's locale order, case-insensitive: letter case is folded, while
-// width and kana type stay significant. Two texts compare equal exactly
+// width and kana type stay significant (on Windows the order of
+// CompareStringW with LOCALE_USER_DEFAULT and NORM_IGNORECASE alone). Two texts compare equal exactly
 // when their keys are equal; keys compare by their bytes.
 class Collator {
 public:

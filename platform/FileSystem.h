@@ -10,7 +10,13 @@ namespace sorvane::platform {
 // The attributes of a file-system entry that the listing rules ask about.
 // On Linux: hidden = a name beginning with '.' or listed in the folder's
 // .hidden file; system = an entry that is neither a folder nor a regular
-// file (FIFO, socket, device), which is never listed or opened.
+// file (FIFO, socket, device), which is never listed or opened. On Windows:
+// the entry's own FILE_ATTRIBUTE_HIDDEN and FILE_ATTRIBUTE_SYSTEM bits.
+//
+// Paths and names are bytes: on Linux as the file system holds them, on
+// Windows the UTF-16 names of the W calls as UTF-8 (WTF-8, an unpaired
+// surrogate kept as it is), so that every name, in any script, names its
+// own entry.
 struct Attributes {
     bool hidden = false;
     bool system = false;

@@ -88,6 +88,4 @@ std::string PathRules::folderPart(std::string_view path) const {
     return std::string(path.substr(0, length));
 }
 
-const PathRules& nativePathRules() { return PathRules::posix(); }
-
 }  // namespace sorvane::platform

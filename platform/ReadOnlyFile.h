@@ -24,8 +24,10 @@ public:
     ReadOnlyFile(ReadOnlyFile&&) noexcept;
     ReadOnlyFile& operator=(ReadOnlyFile&&) noexcept;
 
-    // The regular file at `path` (bytes; symbolic links followed), or one
-    // that is not open.
+    // The regular file at `path` (bytes, UTF-8 on Windows; symbolic links
+    // followed), or one that is not open. On Windows a path that names a
+    // device (a pipe, CON, NUL, COM1) is never opened, and the opened
+    // handle must be a disk file that is no folder.
     [[nodiscard]] static ReadOnlyFile open(const std::string& path);
 
     [[nodiscard]] bool isOpen() const { return native_ != nullptr; }

@@ -10,13 +10,16 @@ struct TrashResult {
     std::string reason;  // why it stayed, readable text (UTF-8); empty when moved
 };
 
-// The desktop's trash, from which the user can restore what went there.
+// The desktop's trash, from which the user can restore what went there: the
+// freedesktop trash on Linux, the Recycle Bin on Windows.
 class RecycleBin {
 public:
     virtual ~RecycleBin() = default;
 
     // Moves the file or folder (with everything in it) at `path` (bytes,
-    // without a trailing delimiter) to the trash, asking nothing. A symbolic
+    // UTF-8 on Windows, without a trailing delimiter) to the trash, asking
+    // nothing (on Windows the shell asks only where it would otherwise
+    // delete the item for good, and a No leaves it). A symbolic
     // link goes as the link. An item that cannot go to a trash stays on the
     // disk untouched: it is never deleted instead.
     virtual TrashResult moveToTrash(const std::string& path) = 0;

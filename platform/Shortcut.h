@@ -4,7 +4,9 @@
 
 namespace sorvane::platform {
 
-// Writes a shortcut "<folder>/<name>.desktop" to the program at `target`:
+// Writes a shortcut "<folder>/<name>.desktop" to the program at `target`
+// (on Windows a shell link "<folder>\<name>.lnk", with the same argument
+// and folder, and the system's text in the error):
 // a desktop entry that starts it with the argument "/starup" in the
 // target's folder. The folder is made if it is missing; an entry in the
 // desktop folder is marked executable, as desktops require to trust it.

@@ -17,6 +17,8 @@ packages=(
   # the icons' PNG sizes, drawn from the SVG; the Debian package and its checks
   librsvg2-bin
   dpkg-dev lintian appstream desktop-file-utils xdotool
+  # The Windows build: the cross compiler, and Wine to run its tests.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64
 )
 
 missing=()

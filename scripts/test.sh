@@ -3,7 +3,8 @@
 # warning, and runs the whole test suite three times: in the optimised
 # Release build, in the normal build and under AddressSanitizer +
 # UndefinedBehaviorSanitizer; the picture decoding's tests under
-# ThreadSanitizer; then runs clang-tidy over the sources, and
+# ThreadSanitizer; then cross-compiles the Windows build with mingw-w64 and
+# runs its tests under Wine; then runs clang-tidy over the sources, and
 # builds the fuzz targets with clang and runs each over its kept inputs and
 # for a short search (scripts/fuzz.sh runs them longer).
 set -euo pipefail
@@ -32,12 +33,20 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan -j "$jobs"
 
+# The Windows build: the toolkit-free libraries, the Windows platform layer
+# and their tests, run under Wine in a prefix of the build tree's own.
+echo "=== windows: configure and build (mingw-w64)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+echo "=== windows: tests under Wine"
+ctest --preset windows -j "$jobs" | tee build/windows/ctest.log
+
 echo "=== clang-tidy"
 bash scripts/check-tidy.sh "$jobs"
 
 # A test that cannot run here says why; a silent skip must be seen.
 echo "=== skipped tests"
-for preset in release dev asan; do
+for preset in release dev asan windows; do
   # A parameterised test's name goes on with "  # GetParam() = ...".
   { grep -oP '^\s+\d+ - \K.*(?= \(Skipped\))' "build/$preset/ctest.log" || true; } | sed 's/  # .*//' |
     while read -r name; do

@@ -1,29 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
+
+#include "platform/types/OsVersionFacts.h"
 
 namespace sorvane {
 
-// Which of the system's version records could be read.
-enum class OsVersionQuery { None, Basic, Extended };
-
-// What the Windows version text is built from. Linux never fills it; the
-// rules stay here so that the text is the same wherever the record is read.
-struct OsVersionFacts {
-    OsVersionQuery query = OsVersionQuery::None;
-    std::uint32_t platformId = 0;  // 0 Win32s, 1 Windows 95 family, 2 NT family
-    std::uint32_t major = 0;
-    std::uint32_t minor = 0;
-    std::uint32_t build = 0;
-    std::string servicePack;       // e.g. "Service Pack 6", may be empty
-    std::uint16_t suiteMask = 0;   // extended record only
-    std::uint8_t productType = 0;  // extended record only: 1 workstation, 2 domain controller, 3 server
-    std::optional<std::string> productTypeText;  // registry "ProductType", absent when unreadable
-    bool hotfixPresent = false;                  // registry key Hotfix\Q246009 opens
-};
+using platform::OsVersionFacts;
+using platform::OsVersionQuery;
 
 // Whether a filler must read the registry's product-type text, and the
 // hotfix key, for these facts: only the rules below that need them do.

@@ -167,4 +167,9 @@ std::string SystemVersionText() {
     return text;
 }
 
+// Linux has no Windows version record.
+OsVersionFacts ReadOsVersionRecord(bool /*basicOnly*/) { return {}; }
+std::optional<std::string> ReadProductTypeText() { return std::nullopt; }
+bool HotfixQ246009Present() { return false; }
+
 }  // namespace sorvane::platform

@@ -42,4 +42,8 @@ bool fuzzVersionStrings(const std::uint8_t* data, std::size_t size);
 // comes out, the default one where no line gives one.
 bool fuzzOsRelease(const std::uint8_t* data, std::size_t size);
 
+// The input as a file name's bytes at the Windows port's interface, and as
+// UTF-16 units from the system: whatever converts goes back unchanged.
+bool fuzzWideText(const std::uint8_t* data, std::size_t size);
+
 }  // namespace sorvane::fuzz

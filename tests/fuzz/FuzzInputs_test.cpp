@@ -35,7 +35,8 @@ std::vector<KeptInput> keptInputs() {
                                                                   {"cmyk_jpeg", fuzzCmykJpeg},
                                                                   {"hidden_list", fuzzHiddenList},
                                                                   {"version_strings", fuzzVersionStrings},
-                                                                  {"os_release", fuzzOsRelease}};
+                                                                  {"os_release", fuzzOsRelease},
+                                                                  {"wide_text", fuzzWideText}};
     std::vector<KeptInput> inputs;
     for (const auto& [target, harness] : targets) {
         for (const char* kind : {"corpus", "crashes"}) {
@@ -63,7 +64,7 @@ TEST_P(FuzzInputs, HarnessHolds) {
 // Every folder holds at least its seeds.
 TEST(FuzzCorpus, EveryTargetHasSeeds) {
     for (const char* target : {"picture", "heif", "jxl", "camera_raw", "cmyk_jpeg", "hidden_list",
-                               "version_strings", "os_release"}) {
+                               "version_strings", "os_release", "wide_text"}) {
         const std::vector<KeptInput> inputs = keptInputs();
         EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [&](const KeptInput& input) {
             return input.target == target && input.file.parent_path().parent_path().filename() == "corpus";

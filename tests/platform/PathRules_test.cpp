@@ -45,11 +45,23 @@ TEST(PathRules, PosixEndsWithDelimiterOnlyAtASlash) {
     EXPECT_FALSE(PathRules::posix().endsWithDelimiter(""));
 }
 
+#ifdef _WIN32
+// Names are UTF-8 at the interface: the last byte of 表 (E8 A1 A8) is no
+// delimiter, with no lead-byte test at all.
+TEST(PathRules, NativeRulesAreWindowsWithCaseInsensitiveNames) {
+    EXPECT_EQ(nativePathRules().delimiter(), '\\');
+    EXPECT_FALSE(nativePathRules().caseSensitiveNames());
+    EXPECT_EQ(nativePathRules().withTrailingDelimiter("C:\\\xE8\xA1\xA8"), "C:\\\xE8\xA1\xA8\\");
+    EXPECT_EQ(nativePathRules().lastComponent("C:\\\xE8\xA1\xA8"), "\xE8\xA1\xA8");
+    EXPECT_EQ(nativePathRules().folderPart("C:\\x.exe"), "C:\\");
+}
+#else
 TEST(PathRules, NativeRulesArePosixWithCaseSensitiveNames) {
     EXPECT_EQ(&nativePathRules(), &PathRules::posix());
     EXPECT_TRUE(nativePathRules().caseSensitiveNames());
     EXPECT_EQ(nativePathRules().delimiter(), '/');
 }
+#endif
 
 }  // namespace
 }  // namespace sorvane::platform

@@ -1,0 +1,7 @@
+#include "platform/PathRules.h"
+
+namespace sorvane::platform {
+
+const PathRules& nativePathRules() { return PathRules::posix(); }
+
+}  // namespace sorvane::platform
