@@ -40,6 +40,8 @@ platform::Answer BoxPrompt::Show(const platform::Message& message) {
     if (owner == nullptr || !::IsWindowVisible(owner)) owner = mainWindow_;
     ::SetForegroundWindow(owner);
     const bool yesNo = message.buttons == platform::Message::Buttons::YesNo;
+    // MB_TOPMOST keeps the box above every window; Wine 8 does not make
+    // the box topmost, but it still comes up in front, owned and modal.
     const UINT flags = (yesNo ? MB_YESNO | MB_DEFBUTTON1 : MB_OK) | iconFlag(message.icon) | MB_TOPMOST;
     const int pressed = ::MessageBoxW(owner, wide(message.text).c_str(), wide(message.caption).c_str(), flags);
     if (!yesNo) return platform::Answer::Ok;

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# run_window_test.sh <folder> <window_test.exe> <Sorvane.exe>: runs the
+# window tests under Wine on a private X server, in a fresh Wine prefix
+# and home under <folder> (the home's freedesktop trash is Wine's Recycle
+# Bin), with the Japanese fonts set up as the README does.
+set -euo pipefail
+folder=$1
+test_program=$2
+program=$3
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
+
+rm -rf "$folder"
+mkdir -p "$folder/home"
+# The server picks a free display and writes its number to a descriptor.
+display_pipe="$folder/display"
+mkfifo "$display_pipe"
+Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$display_pipe" >/dev/null 2>&1 &
+xvfb=$!
+trap 'WINEPREFIX="$folder/prefix" wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+read -r display <"$display_pipe"
+export DISPLAY=":$display"
+
+"$scripts/wine-japanese-fonts.sh" "$folder"
+# No window manager runs on this server: Wine places, sizes and maximises
+# its windows itself.
+"$scripts/wine-run.sh" "$folder" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
+WINEPREFIX="$folder/prefix" wineserver -w
+# Wine's drive Z: is the root of the file system; Wine starts a Linux
+# program (the X screenshot, through sh) as it is, but does not wait for
+# its end: the picture appears under its name only when it is whole.
+windows() { printf 'Z:%s' "${1//\//\\}"; }
+shot="$folder/screen.ppm"
+"$scripts/wine-run.sh" "$folder" "$test_program" "$(windows "$program")" \
+  "/bin/sh -c \"import -display $DISPLAY -window root -depth 8 ppm:$shot.part && mv $shot.part $shot\"" "$(windows "$shot")"
