@@ -11,7 +11,8 @@ namespace {
 std::wstring wide(const std::string& text) {
     std::wstring units;
     if (platform::wideOfBytes(text, units)) return units;
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     units.resize(static_cast<std::size_t>(length));
     ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), units.data(), length);
     return units;
@@ -43,7 +44,8 @@ platform::Answer BoxPrompt::Show(const platform::Message& message) {
     // MB_TOPMOST keeps the box above every window; Wine 8 does not make
     // the box topmost, but it still comes up in front, owned and modal.
     const UINT flags = (yesNo ? MB_YESNO | MB_DEFBUTTON1 : MB_OK) | iconFlag(message.icon) | MB_TOPMOST;
-    const int pressed = ::MessageBoxW(owner, wide(message.text).c_str(), wide(message.caption).c_str(), flags);
+    const int pressed =
+        ::MessageBoxW(owner, wide(message.text).c_str(), wide(message.caption).c_str(), flags);
     if (!yesNo) return platform::Answer::Ok;
     return pressed == IDYES ? platform::Answer::Yes : platform::Answer::No;
 }

@@ -45,9 +45,8 @@ Pixels shape(InShape inShape, Face face) {
 }
 
 Pixels folder(bool plus) {
-    Pixels pixels = shape(
-        [](int x, int y) { return inBox(x, y, 2, 1, 8, 3) || inBox(x, y, 2, 3, 14, 13); },
-        [](int, int) { return kSilver; });
+    Pixels pixels = shape([](int x, int y) { return inBox(x, y, 2, 1, 8, 3) || inBox(x, y, 2, 3, 14, 13); },
+                          [](int, int) { return kSilver; });
     if (plus)
         for (int i = 6; i <= 10; ++i) {
             pixels[8][i] = kBlack;

@@ -22,7 +22,15 @@ constexpr UINT kTimerPeriod = 500;
 
 // Where each line of the report goes, in the order of StatusReportLines.
 constexpr std::array<POINT, 9> kReportPlaces = {{
-    {16, 248}, {16, 264}, {16, 280}, {16, 312}, {16, 328}, {16, 344}, {16, 360}, {16, 376}, {16, 392},
+    {16, 248},
+    {16, 264},
+    {16, 280},
+    {16, 312},
+    {16, 328},
+    {16, 344},
+    {16, 360},
+    {16, 376},
+    {16, 392},
 }};
 
 struct InfoForm {
@@ -35,17 +43,18 @@ struct InfoForm {
 std::wstring wide(const std::string& text) { return platform::wideOfBytes(text); }
 
 HWND label(HWND parent, HFONT font, int x, int y, int width, const std::wstring& text) {
-    HWND made = ::CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, x, y, width, 16,
-                                  parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    HWND made = ::CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, x, y,
+                                  width, 16, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return made;
 }
 
 void refreshReport(const InfoForm& form) {
-    const StatusReportLines lines = ReportLinesOf(platform::ReadStatusSnapshot(), platform::UserNumberSeparators());
+    const StatusReportLines lines =
+        ReportLinesOf(platform::ReadStatusSnapshot(), platform::UserNumberSeparators());
     const std::array<const std::string*, 9> texts = {
-        &lines.phys,           &lines.pageFile,       &lines.virtualMemory,
-        &lines.workingSetSize, &lines.pageFaultCount, &lines.pagefileUsage,
+        &lines.phys,           &lines.pageFile,          &lines.virtualMemory,
+        &lines.workingSetSize, &lines.pageFaultCount,    &lines.pagefileUsage,
         &lines.pagedPoolUsage, &lines.nonPagedPoolUsage, &lines.processTime,
     };
     for (std::size_t i = 0; i < texts.size(); ++i) ::SetWindowTextW(form.report[i], wide(*texts[i]).c_str());
@@ -54,7 +63,8 @@ void refreshReport(const InfoForm& form) {
 void build(InfoForm& form) {
     const std::string executable = platform::ExecutablePath();
     auto version = [&executable](std::string_view key) { return GetVersionInfoString(key, executable); };
-    ::SetWindowTextW(form.hwnd, wide(InfoFormCaption(platform::ApplicationTitle(), version("FileVersion"))).c_str());
+    ::SetWindowTextW(form.hwnd,
+                     wide(InfoFormCaption(platform::ApplicationTitle(), version("FileVersion"))).c_str());
     HFONT font = form.font;
     label(form.hwnd, font, 56, 6, 260, wide(version("FileDescription")));
     label(form.hwnd, font, 56, 24, 260, wide(ExecutableFileName(executable)));
@@ -110,8 +120,9 @@ void registerClass() {
 void ShowAboutBox(HWND owner) {
     registerClass();
     InfoForm form;
-    form.font = ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    form.font =
+        ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
     RECT frame{0, 0, 330, 420};
     ::AdjustWindowRectEx(&frame, WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
     const int width = frame.right - frame.left;
@@ -120,8 +131,8 @@ void ShowAboutBox(HWND owner) {
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     form.hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, L"", WS_CAPTION | WS_SYSMENU,
                                   work.left + (work.right - work.left - width) / 2,
-                                  work.top + (work.bottom - work.top - height) / 2, width, height, owner, nullptr,
-                                  ::GetModuleHandleW(nullptr), nullptr);
+                                  work.top + (work.bottom - work.top - height) / 2, width, height, owner,
+                                  nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(form.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
     build(form);
     ::SetTimer(form.hwnd, kTimer, kTimerPeriod, nullptr);

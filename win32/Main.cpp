@@ -79,9 +79,10 @@ TForm1::TForm1() : folderWidth_(kListWidth), fileWidth_(kListWidth) {
     font_ = CreateMainFont();
     ImageList = CreateGlyphList();
     aqua_ = ::CreateSolidBrush(kAqua);
-    hwnd_ = ::CreateWindowExW(0, kClassName, L"Form1", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kRestored.left,
-                              kRestored.top, kRestored.right - kRestored.left, kRestored.bottom - kRestored.top,
-                              nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    hwnd_ =
+        ::CreateWindowExW(0, kClassName, L"Form1", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kRestored.left,
+                          kRestored.top, kRestored.right - kRestored.left, kRestored.bottom - kRestored.top,
+                          nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::procedure));
     buildMenu();
@@ -92,9 +93,8 @@ TForm1::TForm1() : folderWidth_(kListWidth), fileWidth_(kListWidth) {
     ListFile = std::make_unique<RowListBox>(hwnd_, kListFileId);
     Splitter2 = std::make_unique<Splitter>(hwnd_, [this](int x) { splitterDropped(2, x); });
     Splitter1 = std::make_unique<Splitter>(hwnd_, [this](int x) { splitterDropped(1, x); });
-    PaintBox = std::make_unique<PreviewPane>(hwnd_, decoder_, [this] {
-        return browser_ != nullptr ? browser_->CurrentPicture() : std::string();
-    });
+    PaintBox = std::make_unique<PreviewPane>(
+        hwnd_, decoder_, [this] { return browser_ != nullptr ? browser_->CurrentPicture() : std::string(); });
     Status = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,
                                ::GetModuleHandleW(nullptr), nullptr);
     for (HWND list : {ListFolder->handle(), ListFile->handle()}) {
@@ -133,7 +133,8 @@ void TForm1::buildMenu() {
         {IdEnterFolder, L"フォルダに入る", L"Enter", 0x000D, &TForm1::MenuEnterFolderClick, MenuFolder, true},
         {IdLeaveFolder, L"フォルダを出る", L"BkSp", 0x0008, &TForm1::MenuLeaveFolderClick, MenuFolder, true},
         {IdRight, L"ファイル一覧へ", L"Right", 0x0027, &TForm1::MenuRightClick, MenuFolder, true},
-        {IdTrashFolder, L"フォルダ削除", L"Del", kNoShortcut, &TForm1::MenuTrashFolderClick, MenuFolder, true},
+        {IdTrashFolder, L"フォルダ削除", L"Del", kNoShortcut, &TForm1::MenuTrashFolderClick, MenuFolder,
+         true},
         {IdFullView, L"原寸表示", L"Space", 0x0020, &TForm1::MenuFullViewClick, File1, true},
         {IdExecute, L"関連付けられたビューアで開く", L"F1", 0x0070, &TForm1::MenuExecuteClick, File1, true},
         {IdLeft, L"フォルダ一覧へ", L"Left", 0x0025, &TForm1::MenuLeftClick, File1, true},
@@ -141,7 +142,8 @@ void TForm1::buildMenu() {
         {IdVersion, L"バージョン", L"", kNoShortcut, &TForm1::MenuVersionClick, MenuHelp, true},
     };
     for (const MenuItem& item : items_)
-        ::AppendMenuW(item.menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), item.id, item.text().c_str());
+        ::AppendMenuW(item.menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), item.id,
+                      item.text().c_str());
     ::SetMenu(hwnd_, MainMenu);
 }
 
@@ -173,7 +175,8 @@ void TForm1::splitterDropped(int which, int x) {
     ::GetClientRect(hwnd_, &client);
     const int left = which == 2 ? 0 : folderWidth_ + Splitter::kWidth;
     const int other = which == 2 ? fileWidth_ : folderWidth_;
-    const int widest = std::max(0, static_cast<int>(client.right) - other - 2 * Splitter::kWidth - kMinPreviewWidth);
+    const int widest =
+        std::max(0, static_cast<int>(client.right) - other - 2 * Splitter::kWidth - kMinPreviewWidth);
     int width = std::min(x - left, widest);
     if (width <= kCollapseWidth) width = 0;
     (which == 2 ? folderWidth_ : fileWidth_) = width;
@@ -194,7 +197,8 @@ void TForm1::drawRow(const DRAWITEMSTRUCT& item) {
     HBRUSH background = list == cuedList_ ? aqua_ : ::GetSysColorBrush(COLOR_WINDOW);
     ::FillRect(dc, &item.rcItem, selected ? ::GetSysColorBrush(COLOR_HIGHLIGHT) : background);
     int glyph = Glyph::File;
-    if (list == ListFolder.get()) glyph = list->rowFlag(row) != 0 ? Glyph::FolderWithSubfolders : Glyph::Folder;
+    if (list == ListFolder.get())
+        glyph = list->rowFlag(row) != 0 ? Glyph::FolderWithSubfolders : Glyph::Folder;
     ::ImageList_Draw(ImageList, glyph, dc, item.rcItem.left, item.rcItem.top, ILD_TRANSPARENT);
     const std::wstring name = platform::wideOfBytes(browser_->listing().DisplayName(list->rowPath(row)));
     HGDIOBJ oldFont = ::SelectObject(dc, font_);
@@ -214,8 +218,9 @@ bool TForm1::TakeKey(const MSG& message) {
     HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     const bool inViewer = Form2 != nullptr && root == Form2->handle();
     if (root != hwnd_ && !inViewer) return false;
-    const ShortcutCode code = ShortcutCodeOf(static_cast<unsigned>(message.wParam), ::GetKeyState(VK_SHIFT) < 0,
-                                             ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_MENU) < 0);
+    const ShortcutCode code =
+        ShortcutCodeOf(static_cast<unsigned>(message.wParam), ::GetKeyState(VK_SHIFT) < 0,
+                       ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_MENU) < 0);
     for (MenuItem& item : items_) {
         if (item.code == kNoShortcut || item.code != code) continue;
         if (item.enabled && ::IsWindowEnabled(hwnd_)) (this->*item.handler)();
@@ -272,7 +277,9 @@ void TForm1::focusList(RowListBox* list) {
     ::SetFocus(list->handle());
 }
 
-void TForm1::setCaption(const std::string& path) { ::SetWindowTextW(hwnd_, platform::wideOfBytes(path).c_str()); }
+void TForm1::setCaption(const std::string& path) {
+    ::SetWindowTextW(hwnd_, platform::wideOfBytes(path).c_str());
+}
 
 void TForm1::repaintPreview() { PaintBox->repaintNow(); }
 
@@ -328,11 +335,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_CTLCOLORLISTBOX: {
             const bool cued = cuedList_ != nullptr && reinterpret_cast<HWND>(lParam) == cuedList_->handle();
-            ::SetBkColor(reinterpret_cast<HDC>(wParam), cued ? RGB(0, 255, 255) : ::GetSysColor(COLOR_WINDOW));
+            ::SetBkColor(reinterpret_cast<HDC>(wParam),
+                         cued ? RGB(0, 255, 255) : ::GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(cued ? aqua_ : ::GetSysColorBrush(COLOR_WINDOW));
         }
         case WM_CHARTOITEM: {
-            RowListBox* list = reinterpret_cast<HWND>(lParam) == ListFolder->handle() ? ListFolder.get() : ListFile.get();
+            RowListBox* list =
+                reinterpret_cast<HWND>(lParam) == ListFolder->handle() ? ListFolder.get() : ListFile.get();
             list->typed(static_cast<wchar_t>(LOWORD(wParam)), static_cast<DWORD>(::GetMessageTime()),
                         [this, list] { list == ListFolder.get() ? ListFolderClick() : ListFileClick(); });
             return -2;

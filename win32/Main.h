@@ -43,7 +43,9 @@ public:
     void setViewer(TForm2* viewer) { Form2 = viewer; }
     [[nodiscard]] const PictureDecoder& decoder() const { return decoder_; }
     // The listing's file test: an existing entry that is not a folder.
-    [[nodiscard]] bool fileExists(const std::string& path) const { return browser_->listing().fileExists(path); }
+    [[nodiscard]] bool fileExists(const std::string& path) const {
+        return browser_->listing().fileExists(path);
+    }
 
     // Offers a key press of the program's message loop to the menu's
     // shortcuts and then to Tab, as the main window's own keys; true when it

@@ -30,7 +30,7 @@ bool drawsJapanese(HFONT font) {
 }  // namespace
 
 HFONT CreateMainFont() {
-    constexpr std::array<const wchar_t*, 6> faces = {L"ＭＳ ゴシック", L"MS Gothic",  L"IPAGothic",
+    constexpr std::array<const wchar_t*, 6> faces = {L"ＭＳ ゴシック", L"MS Gothic", L"IPAGothic",
                                                      L"IPAゴシック",   L"Yu Gothic", L"Meiryo"};
     for (const wchar_t* face : faces) {
         HFONT font = fontNamed(face);

@@ -42,13 +42,15 @@ struct PictureDecoder::Factory {
     // The first frame of the picture in `bytes` with its size, when it is
     // a raster picture within the bounds. `stream` keeps the bytes' stream
     // for as long as the frame is used.
-    bool decode(std::vector<BYTE>& bytes, ComPointer<IWICStream>& stream, ComPointer<IWICBitmapFrameDecode>& frame,
-                PixelSize& size) const {
+    bool decode(std::vector<BYTE>& bytes, ComPointer<IWICStream>& stream,
+                ComPointer<IWICBitmapFrameDecode>& frame, PixelSize& size) const {
         if (!wic) return false;
         if (FAILED(wic->CreateStream(stream.out()))) return false;
-        if (FAILED(stream->InitializeFromMemory(bytes.data(), static_cast<DWORD>(bytes.size())))) return false;
+        if (FAILED(stream->InitializeFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()))))
+            return false;
         ComPointer<IWICBitmapDecoder> decoder;
-        if (FAILED(wic->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())))
+        if (FAILED(wic->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder.out())))
             return false;
         if (FAILED(decoder->GetFrame(0, frame.out()))) return false;
         UINT width = 0;
@@ -87,7 +89,8 @@ bool PictureDecoder::draw(const std::string& path, const std::function<PixelSize
     if (!factory_->decode(bytes, stream, frame, natural)) return false;
     const PixelSize size = sizeFor(natural);
     if (size.width <= 0 || size.height <= 0) return false;
-    if (static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) > kMaxPixels) return false;
+    if (static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) > kMaxPixels)
+        return false;
 
     IWICBitmapSource* source = frame.get();
     // The scaler decodes a JPEG at a reduced size where the decoder offers
@@ -95,15 +98,15 @@ bool PictureDecoder::draw(const std::string& path, const std::function<PixelSize
     ComPointer<IWICBitmapScaler> scaler;
     if (size.width != natural.width || size.height != natural.height) {
         if (FAILED(factory_->wic->CreateBitmapScaler(scaler.out()))) return false;
-        if (FAILED(scaler->Initialize(frame.get(), static_cast<UINT>(size.width), static_cast<UINT>(size.height),
-                                      WICBitmapInterpolationModeFant)))
+        if (FAILED(scaler->Initialize(frame.get(), static_cast<UINT>(size.width),
+                                      static_cast<UINT>(size.height), WICBitmapInterpolationModeFant)))
             return false;
         source = scaler.get();
     }
     ComPointer<IWICFormatConverter> converter;
     if (FAILED(factory_->wic->CreateFormatConverter(converter.out()))) return false;
-    if (FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom)))
+    if (FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
+                                     0.0, WICBitmapPaletteTypeCustom)))
         return false;
 
     const int width = std::min(size.width, limit.width);
@@ -112,11 +115,13 @@ bool PictureDecoder::draw(const std::string& path, const std::function<PixelSize
     const UINT stride = static_cast<UINT>(width) * 4;
     std::vector<BYTE> pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
     const WICRect part{0, 0, width, height};
-    if (FAILED(converter->CopyPixels(&part, stride, static_cast<UINT>(pixels.size()), pixels.data()))) return false;
+    if (FAILED(converter->CopyPixels(&part, stride, static_cast<UINT>(pixels.size()), pixels.data())))
+        return false;
     // Premultiplied colour over white: what is transparent shows white.
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
         const BYTE cover = static_cast<BYTE>(255 - pixels[i + 3]);
-        for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<BYTE>(std::min(255, pixels[i + c] + cover));
+        for (std::size_t c = 0; c < 3; ++c)
+            pixels[i + c] = static_cast<BYTE>(std::min(255, pixels[i + c] + cover));
     }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -36,11 +36,12 @@ void registerClass() {
 
 }  // namespace
 
-PreviewPane::PreviewPane(HWND parent, const PictureDecoder& decoder, std::function<std::string()> currentPicture)
+PreviewPane::PreviewPane(HWND parent, const PictureDecoder& decoder,
+                         std::function<std::string()> currentPicture)
     : decoder_(decoder), currentPicture_(std::move(currentPicture)) {
     registerClass();
-    hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
-                              ::GetModuleHandleW(nullptr), nullptr);
+    hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
+                              nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PreviewPane::procedure));
 }
@@ -49,7 +50,9 @@ PreviewPane::~PreviewPane() {
     if (::IsWindow(hwnd_)) ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
 }
 
-void PreviewPane::repaintNow() const { ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+void PreviewPane::repaintNow() const {
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
 
 void PreviewPane::paint(HDC target) const {
     RECT client{};
@@ -58,8 +61,9 @@ void PreviewPane::paint(HDC target) const {
     buffer_.clear(pane.width, pane.height);
     const std::string path = currentPicture_();
     if (!path.empty() && pane.width > 0 && pane.height > 0) {
-        decoder_.draw(path, [pane](PixelSize picture) { return drawnSize(picture, pane); }, buffer_.size(),
-                      buffer_.dc());
+        decoder_.draw(
+            path, [pane](PixelSize picture) { return drawnSize(picture, pane); }, buffer_.size(),
+            buffer_.dc());
     }
     buffer_.copyTo(target, 0, 0, pane.width, pane.height);
 }

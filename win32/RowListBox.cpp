@@ -11,8 +11,9 @@ constexpr DWORD kTypingPause = 500;
 
 bool beginsWithIgnoringCase(const std::wstring& text, const std::wstring& prefix) {
     if (text.size() < prefix.size()) return false;
-    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(), static_cast<int>(prefix.size()),
-                            prefix.c_str(), static_cast<int>(prefix.size())) == CSTR_EQUAL;
+    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(),
+                            static_cast<int>(prefix.size()), prefix.c_str(),
+                            static_cast<int>(prefix.size())) == CSTR_EQUAL;
 }
 
 }  // namespace
@@ -48,7 +49,9 @@ std::string RowListBox::rowPath(int row) const {
     return row >= 0 && row < rowCount() ? paths_[static_cast<std::size_t>(row)] : std::string();
 }
 
-int RowListBox::rowFlag(int row) const { return row >= 0 && row < rowCount() ? flags_[static_cast<std::size_t>(row)] : 0; }
+int RowListBox::rowFlag(int row) const {
+    return row >= 0 && row < rowCount() ? flags_[static_cast<std::size_t>(row)] : 0;
+}
 
 int RowListBox::selectedRow() const {
     const LRESULT row = ::SendMessageW(hwnd_, LB_GETCURSEL, 0, 0);
@@ -56,8 +59,8 @@ int RowListBox::selectedRow() const {
 }
 
 void RowListBox::setSelectedRow(int row) {
-    ::SendMessageW(hwnd_, LB_SETCURSEL, row >= 0 && row < rowCount() ? static_cast<WPARAM>(row) : static_cast<WPARAM>(-1),
-                   0);
+    ::SendMessageW(hwnd_, LB_SETCURSEL,
+                   row >= 0 && row < rowCount() ? static_cast<WPARAM>(row) : static_cast<WPARAM>(-1), 0);
 }
 
 void RowListBox::removeRow(int row) {
@@ -72,7 +75,8 @@ void RowListBox::typed(wchar_t character, DWORD time, const std::function<void()
     typed_ += character;
     lastTyped_ = time;
     for (int row = 0; row < rowCount(); ++row) {
-        if (!beginsWithIgnoringCase(platform::wideOfBytes(paths_[static_cast<std::size_t>(row)]), typed_)) continue;
+        if (!beginsWithIgnoringCase(platform::wideOfBytes(paths_[static_cast<std::size_t>(row)]), typed_))
+            continue;
         setSelectedRow(row);
         selected();
         return;

@@ -36,7 +36,8 @@ HBRUSH halftoneBrush() {
 
 }  // namespace
 
-Splitter::Splitter(HWND parent, std::function<void(int)> dropped) : parent_(parent), dropped_(std::move(dropped)) {
+Splitter::Splitter(HWND parent, std::function<void(int)> dropped)
+    : parent_(parent), dropped_(std::move(dropped)) {
     registerClass();
     hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
                               ::GetModuleHandleW(nullptr), nullptr);

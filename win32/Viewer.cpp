@@ -36,14 +36,15 @@ int scrollPosition(HWND hwnd, int bar) {
 
 }  // namespace
 
-TForm2::TForm2(const PictureDecoder& decoder, std::function<bool(const std::string&)> fileExists, HWND mainWindow)
+TForm2::TForm2(const PictureDecoder& decoder, std::function<bool(const std::string&)> fileExists,
+               HWND mainWindow)
     : decoder_(decoder), fileExists_(std::move(fileExists)), main_(mainWindow) {
     registerClass();
     // Unowned, so that it stays in front of every window, the main one
     // included, and is not hidden with it.
     hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_CLIENTEDGE, kClassName, L"",
-                              WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT, CW_USEDEFAULT, kWidth,
-                              kHeight, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+                              WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT, CW_USEDEFAULT,
+                              kWidth, kHeight, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm2::procedure));
     updateScrollBars();
@@ -91,11 +92,21 @@ void TForm2::updateScrollBars() {
     for (int pass = 0; pass < 2; ++pass) {
         RECT client{};
         ::GetClientRect(hwnd_, &client);
-        SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE, 0, paintBox_.width - 1,
-                              static_cast<UINT>(client.right), 0, 0};
+        SCROLLINFO horizontal{sizeof horizontal,
+                              SIF_RANGE | SIF_PAGE,
+                              0,
+                              paintBox_.width - 1,
+                              static_cast<UINT>(client.right),
+                              0,
+                              0};
         ::SetScrollInfo(hwnd_, SB_HORZ, &horizontal, TRUE);
-        SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE, 0, paintBox_.height - 1,
-                            static_cast<UINT>(client.bottom), 0, 0};
+        SCROLLINFO vertical{sizeof vertical,
+                            SIF_RANGE | SIF_PAGE,
+                            0,
+                            paintBox_.height - 1,
+                            static_cast<UINT>(client.bottom),
+                            0,
+                            0};
         ::SetScrollInfo(hwnd_, SB_VERT, &vertical, TRUE);
     }
 }
@@ -153,7 +164,8 @@ void TForm2::paint(HDC dc) const {
     const PixelSize limit = ViewerBuffer.size();
     ViewerBuffer.clear(std::min(width, limit.width), std::min(height, limit.height));
     if (!ViewerPicture.empty())
-        decoder_.draw(ViewerPicture, [](PixelSize natural) { return natural; }, limit, ViewerBuffer.dc());
+        decoder_.draw(
+            ViewerPicture, [](PixelSize natural) { return natural; }, limit, ViewerBuffer.dc());
     ViewerBuffer.copyTo(dc, x, y, width, height);
 }
 

@@ -21,7 +21,8 @@ public:
 
     // Created hidden. `fileExists` is the listing's file test; `mainWindow`
     // is the window it is centred over the first time it is shown.
-    TForm2(const PictureDecoder& decoder, std::function<bool(const std::string&)> fileExists, HWND mainWindow);
+    TForm2(const PictureDecoder& decoder, std::function<bool(const std::string&)> fileExists,
+           HWND mainWindow);
     ~TForm2();
     TForm2(const TForm2&) = delete;
     TForm2& operator=(const TForm2&) = delete;

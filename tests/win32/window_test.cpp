@@ -8,8 +8,8 @@
 
 #include <shlobj.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -68,9 +68,13 @@ void writeBmp(const std::wstring& path, int width, int height, COLORREF colour) 
     for (int y = 0; y < height; ++y) out.write(row.data(), stride);
 }
 
-void writeText(const std::wstring& path, const char* text) { std::ofstream(std::filesystem::path(path), std::ios::binary) << text; }
+void writeText(const std::wstring& path, const char* text) {
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << text;
+}
 
-bool exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::wstring windowText(HWND hwnd) {
     wchar_t text[1024] = {};
@@ -98,7 +102,8 @@ public:
         ::CloseHandle(process.hThread);
         // Wine does not wait for a Linux program's end, so the picture is
         // waited for: it gets its name only when it is whole.
-        if (!waitFor([] { return ::GetFileAttributesW(screenshotFile.c_str()) != INVALID_FILE_ATTRIBUTES; })) return;
+        if (!waitFor([] { return ::GetFileAttributesW(screenshotFile.c_str()) != INVALID_FILE_ATTRIBUTES; }))
+            return;
         std::ifstream in(std::filesystem::path(screenshotFile), std::ios::binary);
         std::string magic;
         int maxValue = 0;
@@ -111,7 +116,9 @@ public:
 
     [[nodiscard]] COLORREF pixel(int x, int y) const {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return CLR_INVALID;
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+        const std::size_t at =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+            3;
         return RGB(pixels_[at], pixels_[at + 1], pixels_[at + 2]);
     }
 
@@ -160,8 +167,8 @@ protected:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"\"" + exePath + L"\"";
-        ASSERT_TRUE(::CreateProcessW(exePath.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                     &startup, &process_));
+        ASSERT_TRUE(::CreateProcessW(exePath.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     nullptr, &startup, &process_));
         ASSERT_TRUE(waitFor([] {
             main_ = ::FindWindowW(L"TForm1", nullptr);
             return main_ != nullptr && ::IsWindowVisible(main_) && windowText(main_) != L"Form1";
@@ -174,7 +181,8 @@ protected:
     static void TearDownTestSuite() {
         if (main_ != nullptr) ::PostMessageW(main_, WM_CLOSE, 0, 0);
         if (process_.hProcess != nullptr) {
-            if (::WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) ::TerminateProcess(process_.hProcess, 1);
+            if (::WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0)
+                ::TerminateProcess(process_.hProcess, 1);
             ::CloseHandle(process_.hProcess);
             ::CloseHandle(process_.hThread);
         }
@@ -257,22 +265,32 @@ TEST_P(SorvanePreview, ShowsThePictureFittedFromTheTopLeftAndWhiteBeyond) {
     EXPECT_EQ(previewPixel(beyond.x, beyond.y), kWhite);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SorvanePreview,
-    ::testing::Values(
-        // 800 x 600 in a wider pane: limited by the width or the height,
-        // whichever ratio is smaller; the right or bottom stays white.
-        PreviewCase{"wide_picture_scaled", 0, kRed,
-                    [](SIZE pane) {
-                        const double ratio = std::min(pane.cx / 800.0, pane.cy / 600.0);
-                        return ratio * 800 + 3 < pane.cx ? POINT{static_cast<LONG>(ratio * 800 + 3), 2}
-                                                         : POINT{2, static_cast<LONG>(ratio * 600 + 3)};
-                    }},
-        PreviewCase{"tall_picture_scaled_to_the_height", 1, kBlue,
-                    [](SIZE pane) { return POINT{static_cast<LONG>(300.0 * pane.cy / 600 + 3), 2}; }},
-        PreviewCase{"text_named_as_a_picture_is_white", 2, kWhite, [](SIZE) { return POINT{50, 50}; }},
-        PreviewCase{"picture_named_as_text_is_shown_at_its_size", 3, kGreen, [](SIZE) { return POINT{103, 2}; }}),
-    [](const ::testing::TestParamInfo<PreviewCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, SorvanePreview,
+                         ::testing::Values(
+                             // 800 x 600 in a wider pane: limited by the width or the height,
+                             // whichever ratio is smaller; the right or bottom stays white.
+                             PreviewCase{"wide_picture_scaled", 0, kRed,
+                                         [](SIZE pane) {
+                                             const double ratio = std::min(pane.cx / 800.0, pane.cy / 600.0);
+                                             return ratio * 800 + 3 < pane.cx
+                                                        ? POINT{static_cast<LONG>(ratio * 800 + 3), 2}
+                                                        : POINT{2, static_cast<LONG>(ratio * 600 + 3)};
+                                         }},
+                             PreviewCase{"tall_picture_scaled_to_the_height", 1, kBlue,
+                                         [](SIZE pane) {
+                                             return POINT{static_cast<LONG>(300.0 * pane.cy / 600 + 3), 2};
+                                         }},
+                             PreviewCase{"text_named_as_a_picture_is_white", 2, kWhite,
+                                         [](SIZE) {
+                                             return POINT{50, 50};
+                                         }},
+                             PreviewCase{"picture_named_as_text_is_shown_at_its_size", 3, kGreen,
+                                         [](SIZE) {
+                                             return POINT{103, 2};
+                                         }}),
+                         [](const ::testing::TestParamInfo<PreviewCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // The answer to the confirmation, and where the file is afterwards.
 struct TrashCase {
@@ -304,7 +322,8 @@ TEST_P(SorvaneTrash, DeleteAsksAndTheAnswerDecides) {
     ::EnumChildWindows(
         box,
         [](HWND child, LPARAM found) {
-            if (windowText(child).find(L"をゴミ箱に移しますか？") != std::wstring::npos) *reinterpret_cast<bool*>(found) = true;
+            if (windowText(child).find(L"をゴミ箱に移しますか？") != std::wstring::npos)
+                *reinterpret_cast<bool*>(found) = true;
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&named));
@@ -326,10 +345,11 @@ TEST_P(SorvaneTrash, DeleteAsksAndTheAnswerDecides) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SorvaneTrash,
-                         ::testing::Values(TrashCase{"no_keeps_the_file", L"e.bmp", 4, IDNO},
-                                           TrashCase{"yes_recycles_it_and_selects_the_next", L"e.bmp", 4, IDYES}),
-                         [](const ::testing::TestParamInfo<TrashCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SorvaneTrash,
+    ::testing::Values(TrashCase{"no_keeps_the_file", L"e.bmp", 4, IDNO},
+                      TrashCase{"yes_recycles_it_and_selects_the_next", L"e.bmp", 4, IDYES}),
+    [](const ::testing::TestParamInfo<TrashCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SorvaneWindow, SpaceShowsTheCurrentPictureInTheTopmostViewer) {
     selectFileRow(1);
