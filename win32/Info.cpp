@@ -92,7 +92,9 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
                 form->closed = true;
                 return 0;
             case WM_KEYDOWN:
-                if (wParam == VK_ESCAPE || wParam == VK_RETURN) form->closed = true;
+            case WM_SYSKEYDOWN:
+                // Any key closes it.
+                form->closed = true;
                 return 0;
             default:
                 break;
