@@ -1,5 +1,7 @@
 #include "win32/BoxPrompt.h"
 
+#include <vector>
+
 #include "platform/windows/WideText.h"
 
 namespace sorvane::win32 {
@@ -37,15 +39,33 @@ UINT iconFlag(platform::Message::Icon icon) {
 }  // namespace
 
 platform::Answer BoxPrompt::Show(const platform::Message& message) {
-    HWND owner = ::GetLastActivePopup(mainWindow_);
+    // Owned by the program's window that was active last (the viewer, when
+    // a key there asked), so that it comes up in front of it, and never
+    // below the always-on-top viewer; every other window of the program
+    // takes no input while it is open, as the owner does.
+    HWND owner = ::GetActiveWindow();
+    if (owner == nullptr || !::IsWindowVisible(owner)) owner = ::GetLastActivePopup(mainWindow_);
     if (owner == nullptr || !::IsWindowVisible(owner)) owner = mainWindow_;
     ::SetForegroundWindow(owner);
+    std::vector<HWND> disabled;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM list) {
+            auto& windows = *reinterpret_cast<std::vector<HWND>*>(list);
+            if (::IsWindowVisible(window) && ::IsWindowEnabled(window)) windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&disabled));
+    std::erase(disabled, owner);
+    for (HWND window : disabled) ::EnableWindow(window, FALSE);
+
     const bool yesNo = message.buttons == platform::Message::Buttons::YesNo;
     // MB_TOPMOST keeps the box above every window; Wine 8 does not make
-    // the box topmost, but it still comes up in front, owned and modal.
+    // the box topmost, but as the owner's box it still comes up in front.
     const UINT flags = (yesNo ? MB_YESNO | MB_DEFBUTTON1 : MB_OK) | iconFlag(message.icon) | MB_TOPMOST;
     const int pressed =
         ::MessageBoxW(owner, wide(message.text).c_str(), wide(message.caption).c_str(), flags);
+    for (HWND window : disabled) ::EnableWindow(window, TRUE);
     if (!yesNo) return platform::Answer::Ok;
     return pressed == IDYES ? platform::Answer::Yes : platform::Answer::No;
 }

@@ -8,6 +8,7 @@
 #include "about/rules/OsVersion.h"
 #include "about/rules/StatusReport.h"
 #include "platform/Application.h"
+#include "platform/PathRules.h"
 #include "platform/SystemFigures.h"
 #include "platform/UserLocale.h"
 #include "platform/windows/WideText.h"
@@ -67,17 +68,17 @@ void build(InfoForm& form) {
                      wide(InfoFormCaption(platform::ApplicationTitle(), version("FileVersion"))).c_str());
     HFONT font = form.font;
     label(form.hwnd, font, 56, 6, 260, wide(version("FileDescription")));
-    label(form.hwnd, font, 56, 24, 260, wide(ExecutableFileName(executable)));
+    label(form.hwnd, font, 56, 24, 260, wide(platform::nativePathRules().lastComponent(executable)));
     label(form.hwnd, font, 56, 48, 260, L"Ver." + wide(version("FileVersion")));
     label(form.hwnd, font, 56, 64, 260, wide(version("DeveropEnvironment")));
     label(form.hwnd, font, 56, 80, 260, wide(version("Thanks")));
     label(form.hwnd, font, 8, 214, 200, L"System Information");
 #ifdef SORVANE_SYSTEM_VERSION_TEXT
-    label(form.hwnd, font, 16, 232, 300, wide(DisplayedOsVersionText(platform::SystemVersionText())));
+    label(form.hwnd, font, 16, 232, 420, wide(DisplayedOsVersionText(platform::SystemVersionText())));
 #endif
     label(form.hwnd, font, 8, 296, 200, L"Process Information");
     for (std::size_t i = 0; i < kReportPlaces.size(); ++i)
-        form.report[i] = label(form.hwnd, font, kReportPlaces[i].x, kReportPlaces[i].y, 300, L"");
+        form.report[i] = label(form.hwnd, font, kReportPlaces[i].x, kReportPlaces[i].y, 420, L"");
     refreshReport(form);
 }
 
@@ -125,7 +126,7 @@ void ShowAboutBox(HWND owner) {
     form.font =
         ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
-    RECT frame{0, 0, 330, 420};
+    RECT frame{0, 0, 440, 420};
     ::AdjustWindowRectEx(&frame, WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;

@@ -179,7 +179,7 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        if (main_ != nullptr) ::PostMessageW(main_, WM_CLOSE, 0, 0);
+        if (main_ != nullptr) ::PostMessageW(main_, WM_CLOSE, 0, 0);  // also while the viewer is open
         if (process_.hProcess != nullptr) {
             if (::WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0)
                 ::TerminateProcess(process_.hProcess, 1);
@@ -297,7 +297,8 @@ struct TrashCase {
     const char* name;
     const wchar_t* file;
     int row;
-    int button;  // IDYES or IDNO
+    int button;       // IDYES or IDNO
+    bool fromViewer;  // Delete pressed while the viewer is the active window
 };
 
 void PrintTo(const TrashCase& c, std::ostream* out) { *out << c.name; }
@@ -311,10 +312,18 @@ TEST_P(SorvaneTrash, DeleteAsksAndTheAnswerDecides) {
     ASSERT_TRUE(exists(path));
     selectFileRow(c.row);
     const int before = rows(files_);
+    HWND owner = main_;
+    if (c.fromViewer) {
+        press(VK_SPACE);
+        ASSERT_TRUE(waitFor([&owner] {
+            owner = ::FindWindowW(L"TForm2", nullptr);
+            return owner != nullptr && ::GetForegroundWindow() == owner;
+        }));
+    }
     press(VK_DELETE);
     HWND box = confirmation();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(::GetWindow(box, GW_OWNER), main_);
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), owner) << "the box belongs to the window the key was pressed in";
     // In front, where the user answers it. (It is asked for topmost too;
     // Wine 8 leaves MB_TOPMOST's WS_EX_TOPMOST off the box.)
     EXPECT_TRUE(waitFor([box] { return ::GetForegroundWindow() == box; }, 5s));
@@ -336,7 +345,7 @@ TEST_P(SorvaneTrash, DeleteAsksAndTheAnswerDecides) {
         EXPECT_TRUE(waitFor([&] { return rows(files_) == before - 1; }));
         EXPECT_FALSE(exists(path));
         EXPECT_TRUE(exists(trashed)) << "in Wine's Recycle Bin";
-        EXPECT_EQ(selected(files_), c.row) << "the next row takes the removed row's place";
+        EXPECT_EQ(selected(files_), std::min(c.row, before - 2)) << "the next row, or the new last one";
     } else {
         EXPECT_EQ(rows(files_), before);
         EXPECT_TRUE(exists(path));
@@ -347,8 +356,11 @@ TEST_P(SorvaneTrash, DeleteAsksAndTheAnswerDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SorvaneTrash,
-    ::testing::Values(TrashCase{"no_keeps_the_file", L"e.bmp", 4, IDNO},
-                      TrashCase{"yes_recycles_it_and_selects_the_next", L"e.bmp", 4, IDYES}),
+    ::testing::Values(TrashCase{"no_keeps_the_file", L"e.bmp", 4, IDNO, false},
+                      TrashCase{"yes_recycles_it_and_selects_the_next", L"e.bmp", 4, IDYES, false},
+                      // f.bmp is the last row by then.
+                      TrashCase{"yes_in_the_viewer_recycles_the_main_windows_file", L"f.bmp", 4, IDYES,
+                                true}),
     [](const ::testing::TestParamInfo<TrashCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SorvaneWindow, SpaceShowsTheCurrentPictureInTheTopmostViewer) {
