@@ -241,6 +241,74 @@ TEST_F(SorvaneWindow, StartsOnTheFirstFolderOfDocumentsWithItsFirstFileSelected)
     EXPECT_TRUE(::IsZoomed(main_));
 }
 
+constexpr COLORREF kAqua = RGB(0, 255, 255);
+
+// Which list has the keyboard focus shows through its colour: aqua for the
+// focused list, the window colour for the other.
+TEST_F(SorvaneWindow, TheFocusedListIsAquaAndTabSwapsTheLists) {
+    auto emptyAreaOf = [](HWND list) {
+        RECT client{};
+        ::GetClientRect(list, &client);
+        return clientPixel(list, client.right / 2, client.bottom - 4);
+    };
+    press(VK_LEFT);
+    EXPECT_TRUE(waitFor([&] { return emptyAreaOf(folders_) == kAqua && emptyAreaOf(files_) == kWhite; }, 5s));
+    press(VK_TAB);
+    EXPECT_TRUE(waitFor([&] { return emptyAreaOf(files_) == kAqua && emptyAreaOf(folders_) == kWhite; }, 5s));
+    press(VK_TAB);
+    EXPECT_TRUE(waitFor([&] { return emptyAreaOf(folders_) == kAqua && emptyAreaOf(files_) == kWhite; }, 5s));
+}
+
+// Keys pressed in the folder list from the start (Album selected), what
+// the caption and the folder list show then, and the keys that lead back.
+struct FolderKeysCase {
+    const char* name;
+    std::vector<WORD> first;  // pressed first, and waited for (End shows Other)
+    std::vector<WORD> keys;
+    const wchar_t* caption;  // below Documents
+    int folderRows;
+    std::vector<WORD> back;
+};
+
+void PrintTo(const FolderKeysCase& c, std::ostream* out) { *out << c.name; }
+
+class SorvaneFolderKeys : public SorvaneWindow, public ::testing::WithParamInterface<FolderKeysCase> {};
+
+TEST_P(SorvaneFolderKeys, MoveThroughTheFolders) {
+    const FolderKeysCase& c = GetParam();
+    press(VK_LEFT);
+    ASSERT_EQ(windowText(main_), album_ + L"\\");
+    for (const WORD key : c.first) press(key);
+    if (!c.first.empty()) {
+        ASSERT_TRUE(waitFor([] { return windowText(main_) == documents_ + L"\\Other\\"; }, 5s));
+    }
+    for (const WORD key : c.keys) press(key);
+    const std::wstring expected = documents_ + L"\\" + c.caption;
+    EXPECT_TRUE(waitFor([&expected] { return windowText(main_) == expected; }, 5s)) << windowText(main_);
+    EXPECT_EQ(rows(folders_), c.folderRows);
+    for (const WORD key : c.back) press(key);
+    EXPECT_TRUE(waitFor([] { return windowText(main_) == album_ + L"\\"; }, 5s)) << windowText(main_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SorvaneFolderKeys,
+    ::testing::Values(
+        FolderKeysCase{"enter_opens_the_folder_with_its_first_subfolder",
+                       {},
+                       {VK_RETURN},
+                       L"Album\\Inner\\",
+                       1,
+                       {VK_BACK}},
+        FolderKeysCase{"down_selects_the_next_folder", {}, {VK_DOWN}, L"Other\\", 2, {VK_UP}},
+        FolderKeysCase{
+            "enter_on_a_folder_without_subfolders_stays", {VK_DOWN}, {VK_RETURN}, L"Other\\", 2, {VK_HOME}},
+        // Rows store full paths: the drive letter matches the first row,
+        // a shown name's first letter matches none.
+        FolderKeysCase{"typing_the_drive_letter_selects_the_first_row", {VK_END}, {'C'}, L"Album\\", 2, {}},
+        FolderKeysCase{
+            "typing_a_shown_names_letter_selects_nothing_new", {VK_END}, {'A'}, L"Other\\", 2, {VK_HOME}}),
+    [](const ::testing::TestParamInfo<FolderKeysCase>& param) { return std::string(param.param.name); });
+
 // A row of the file list and what the preview shows for it: the colour
 // at the pane's top-left and at a point just beyond the fitted picture.
 struct PreviewCase {
