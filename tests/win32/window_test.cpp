@@ -309,6 +309,47 @@ INSTANTIATE_TEST_SUITE_P(
             "typing_a_shown_names_letter_selects_nothing_new", {VK_END}, {'A'}, L"Other\\", 2, {VK_HOME}}),
     [](const ::testing::TestParamInfo<FolderKeysCase>& param) { return std::string(param.param.name); });
 
+// The text of the first child of `parent` whose text begins with `start`.
+std::wstring childTextBeginning(HWND parent, const std::wstring& start) {
+    struct Search {
+        const std::wstring& start;
+        std::wstring found;
+    } search{start, {}};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) {
+            auto& s = *reinterpret_cast<Search*>(data);
+            const std::wstring text = windowText(child);
+            if (text.rfind(s.start, 0) != 0) return TRUE;
+            s.found = text;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(SorvaneWindow, VersionOpensTheAboutWindowWithItsLiveReportUntilAKey) {
+    constexpr WPARAM kMenuVersion = 120;  // ヘルプ > バージョン, as a click on it sends it
+    ::PostMessageW(main_, WM_COMMAND, kMenuVersion, 0);
+    HWND info = nullptr;
+    ASSERT_TRUE(waitFor([&info] {
+        info = ::FindWindowW(L"TInfoForm", nullptr);
+        return info != nullptr && ::IsWindowVisible(info) && ::GetForegroundWindow() == info;
+    }));
+    const std::wstring caption = windowText(info);
+    EXPECT_EQ(caption.rfind(L"Sorvane Ver.", 0), 0U) << caption;
+    EXPECT_NE(caption.find(L" - InfoForm"), std::wstring::npos) << caption;
+    EXPECT_FALSE(::IsWindowEnabled(main_)) << "the main window takes no input while it is open";
+    // The process line counts the program's running time: it changes.
+    const std::wstring before = childTextBeginning(info, L"Kernel:");
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(waitFor([&] { return childTextBeginning(info, L"Kernel:") != before; }, 5s)) << before;
+    EXPECT_FALSE(childTextBeginning(info, L"Free Physical Memory:").empty());
+    press(VK_ESCAPE);
+    EXPECT_TRUE(waitFor([] { return ::FindWindowW(L"TInfoForm", nullptr) == nullptr; }));
+    EXPECT_TRUE(waitFor([] { return ::IsWindowEnabled(main_) != FALSE; }));
+}
+
 // A row of the file list and what the preview shows for it: the colour
 // at the pane's top-left and at a point just beyond the fitted picture.
 struct PreviewCase {
