@@ -1,8 +1,7 @@
 #include "win32/BoxPrompt.h"
 
-#include <vector>
-
 #include "platform/windows/WideText.h"
+#include "win32/ModalScope.h"
 
 namespace sorvane::win32 {
 
@@ -47,17 +46,7 @@ platform::Answer BoxPrompt::Show(const platform::Message& message) {
     if (owner == nullptr || !::IsWindowVisible(owner)) owner = ::GetLastActivePopup(mainWindow_);
     if (owner == nullptr || !::IsWindowVisible(owner)) owner = mainWindow_;
     ::SetForegroundWindow(owner);
-    std::vector<HWND> disabled;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM list) {
-            auto& windows = *reinterpret_cast<std::vector<HWND>*>(list);
-            if (::IsWindowVisible(window) && ::IsWindowEnabled(window)) windows.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&disabled));
-    std::erase(disabled, owner);
-    for (HWND window : disabled) ::EnableWindow(window, FALSE);
+    const ModalScope modal(owner);
 
     const bool yesNo = message.buttons == platform::Message::Buttons::YesNo;
     // MB_TOPMOST keeps the box above every window; Wine 8 does not make
@@ -65,7 +54,6 @@ platform::Answer BoxPrompt::Show(const platform::Message& message) {
     const UINT flags = (yesNo ? MB_YESNO | MB_DEFBUTTON1 : MB_OK) | iconFlag(message.icon) | MB_TOPMOST;
     const int pressed =
         ::MessageBoxW(owner, wide(message.text).c_str(), wide(message.caption).c_str(), flags);
-    for (HWND window : disabled) ::EnableWindow(window, TRUE);
     if (!yesNo) return platform::Answer::Ok;
     return pressed == IDYES ? platform::Answer::Yes : platform::Answer::No;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/UserFolders.h"
 #include "platform/UserLocale.h"
 #include "platform/windows/WideText.h"
+#include "win32/ModalScope.h"
 
 namespace sorvane::win32 {
 
@@ -222,8 +224,9 @@ void ShowAboutBox(HWND owner) {
     build(form);
     ::SetTimer(form.hwnd, kTimer, kTimerPeriod, nullptr);
 
-    // Modal: the owner takes no input, but still repaints, while it is open.
-    ::EnableWindow(owner, FALSE);
+    // Modal: the program's other windows take no input, but still repaint,
+    // while it is open.
+    std::optional<ModalScope> modal(std::in_place);
     ::ShowWindow(form.hwnd, SW_SHOW);
     ::SetForegroundWindow(form.hwnd);
     MSG message{};
@@ -232,7 +235,7 @@ void ShowAboutBox(HWND owner) {
         ::DispatchMessageW(&message);
     }
     if (message.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(message.wParam));
-    ::EnableWindow(owner, TRUE);
+    modal.reset();
     ::KillTimer(form.hwnd, kTimer);
     ::SetWindowLongPtrW(form.hwnd, GWLP_USERDATA, 0);
     ::DestroyWindow(form.hwnd);
