@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic fonts-liberation2
   dbus xvfb xauth openbox
+  imagemagick fonts-wine
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
 )
 

@@ -8,6 +8,9 @@ folder=$1
 test_program=$2
 program=$3
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
+for tool in Xvfb import wine; do
+  command -v "$tool" >/dev/null || { echo "the window tests need $tool (scripts/install-deps.sh)" >&2; exit 1; }
+done
 
 rm -rf "$folder"
 mkdir -p "$folder/home"
