@@ -1,27 +1,16 @@
 #!/usr/bin/env bash
 # run_window_test.sh <folder> <window_test.exe> <Sorvane.exe>: runs the
-# window tests under Wine on a private X server, in a fresh Wine prefix
-# and home under <folder> (the home's freedesktop trash is Wine's Recycle
-# Bin), with the Japanese fonts set up as the README does.
+# window tests under Wine on the X server of DISPLAY (private_x.sh), in the
+# Wine prefix and home under <folder> (the home's freedesktop trash is
+# Wine's Recycle Bin), with the Japanese fonts set up as the README does.
 set -euo pipefail
 folder=$1
 test_program=$2
 program=$3
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
-for tool in Xvfb import wine; do
+for tool in import wine; do
   command -v "$tool" >/dev/null || { echo "the window tests need $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
-
-rm -rf "$folder"
-mkdir -p "$folder/home"
-# The server picks a free display and writes its number to a descriptor.
-display_pipe="$folder/display"
-mkfifo "$display_pipe"
-Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$display_pipe" >/dev/null 2>&1 &
-xvfb=$!
-trap 'WINEPREFIX="$folder/prefix" wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
-read -r display <"$display_pipe"
-export DISPLAY=":$display"
 
 "$scripts/wine-japanese-fonts.sh" "$folder"
 # No window manager runs on this server: Wine places, sizes and maximises
