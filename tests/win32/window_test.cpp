@@ -350,6 +350,53 @@ TEST_F(SorvaneWindow, VersionOpensTheAboutWindowWithItsLiveReportUntilAKey) {
     EXPECT_TRUE(waitFor([] { return ::IsWindowEnabled(main_) != FALSE; }));
 }
 
+// Mouse input at a point of the screen, as absolute coordinates.
+void mouse(DWORD flags, POINT at) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((at.x * 65535 + ::GetSystemMetrics(SM_CXSCREEN) / 2) /
+                                    (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>((at.y * 65535 + ::GetSystemMetrics(SM_CYSCREEN) / 2) /
+                                    (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    ::SendInput(1, &input, sizeof input);
+}
+
+int widthOf(HWND window) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect.right - rect.left;
+}
+
+// Dragging the splitter right of the folder list: released where the list
+// would be 30 pixels wide or less it collapses; dragged open again it
+// takes the width where the bar was let go.
+TEST_F(SorvaneWindow, TheFolderListsSplitterCollapsesANarrowListAndOpensItAgain) {
+    HWND splitter = ::FindWindowExW(main_, nullptr, L"SorvaneSplitter", nullptr);
+    ASSERT_NE(splitter, nullptr);
+    RECT client{};
+    ::GetWindowRect(folders_, &client);
+    const int listLeft = client.left;
+    auto drag = [splitter](int toX) {
+        RECT bar{};
+        ::GetWindowRect(splitter, &bar);
+        const POINT grab{bar.left + 2, (bar.top + bar.bottom) / 2};
+        mouse(0, grab);
+        mouse(MOUSEEVENTF_LEFTDOWN, grab);
+        mouse(0, POINT{toX + 2, grab.y});
+        mouse(MOUSEEVENTF_LEFTUP, POINT{toX + 2, grab.y});
+    };
+    drag(listLeft + 25);
+    EXPECT_TRUE(waitFor([] { return widthOf(folders_) == 0; }, 5s)) << widthOf(folders_);
+    // The pointer lands within a pixel of where it is sent: absolute
+    // input is scaled to 0..65535 and back.
+    auto aboutAt = [](int width, int expected) { return width >= expected - 1 && width <= expected + 1; };
+    drag(listLeft + 200);
+    EXPECT_TRUE(waitFor([&] { return aboutAt(widthOf(folders_), 200); }, 5s)) << widthOf(folders_);
+    drag(listLeft + 153);
+    EXPECT_TRUE(waitFor([&] { return aboutAt(widthOf(folders_), 153); }, 5s)) << widthOf(folders_);
+}
+
 // A row of the file list and what the preview shows for it: the colour
 // at the pane's top-left and at a point just beyond the fitted picture.
 struct PreviewCase {
