@@ -336,7 +336,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORLISTBOX: {
             const bool cued = cuedList_ != nullptr && reinterpret_cast<HWND>(lParam) == cuedList_->handle();
             ::SetBkColor(reinterpret_cast<HDC>(wParam),
-                         cued ? RGB(0, 255, 255) : ::GetSysColor(COLOR_WINDOW));
+                         cued ? kAqua : ::GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(cued ? aqua_ : ::GetSysColorBrush(COLOR_WINDOW));
         }
         case WM_CHARTOITEM: {
