@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic fonts-liberation2
   dbus xvfb xauth openbox
+  imagemagick fonts-wine
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
   # the icons' PNG sizes, drawn from the SVG; the Debian package and its checks
   librsvg2-bin
