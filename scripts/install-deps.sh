@@ -20,6 +20,8 @@ packages=(
   dpkg-dev lintian appstream desktop-file-utils xdotool
   # The Windows build: the cross compiler, and Wine to run its tests.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64
+  # the Windows installer
+  nsis
 )
 
 missing=()
