@@ -168,6 +168,16 @@ void pressKey(Qt::Key key) {
     QCoreApplication::sendEvent(target, &release);
 }
 
+// Shows the main window maximised and moves the keys to its file list with
+// Right, as a user starts culling; false when the window never gets there.
+bool showOnTheFileList(sorvane::TForm1& form) {
+    form.showMaximized();
+    form.activateWindow();
+    if (!waitFor([] { return QApplication::focusWidget() != nullptr; })) return false;
+    pressKey(Qt::Key_Right);
+    return waitFor([&] { return QApplication::focusWidget() == form.ListFile; });
+}
+
 struct WindowRun {
     QSize pane;
     std::vector<double> times;  // key press to the pane painted with the picture
@@ -200,11 +210,7 @@ void rest(int milliseconds) {
 WindowRun stepMainWindow(const std::vector<std::string>& paths, int restMs) {
     WindowRun run;
     sorvane::TForm1 form;
-    form.showMaximized();
-    form.activateWindow();
-    if (!waitFor([] { return QApplication::focusWidget() != nullptr; })) return run;
-    pressKey(Qt::Key_Right);
-    if (!waitFor([&] { return QApplication::focusWidget() == form.ListFile; })) return run;
+    if (!showOnTheFileList(form)) return run;
     if (form.browser().CurrentPicture() != paths.front())
         std::fprintf(stderr, "the first picture is not current\n");
     run.pane = form.PaintBox->size();
@@ -235,11 +241,7 @@ struct RepeatRun {
 RepeatRun keyRepeat(const std::vector<std::string>& paths) {
     RepeatRun run;
     sorvane::TForm1 form;
-    form.showMaximized();
-    form.activateWindow();
-    if (!waitFor([] { return QApplication::focusWidget() != nullptr; })) return run;
-    pressKey(Qt::Key_Right);
-    if (!waitFor([&] { return QApplication::focusWidget() == form.ListFile; })) return run;
+    if (!showOnTheFileList(form)) return run;
     PaintCounter counter(form.PaintBox);
     waitPainted(*form.PaintBox, counter, -1);
     rest(300);
@@ -284,11 +286,7 @@ struct DeleteRun {
 DeleteRun deleteAndYes(const std::vector<std::string>& paths, int deletions) {
     DeleteRun run;
     sorvane::TForm1 form;
-    form.showMaximized();
-    form.activateWindow();
-    if (!waitFor([] { return QApplication::focusWidget() != nullptr; })) return run;
-    pressKey(Qt::Key_Right);
-    if (!waitFor([&] { return QApplication::focusWidget() == form.ListFile; })) return run;
+    if (!showOnTheFileList(form)) return run;
     PaintCounter counter(form.PaintBox);
     waitPainted(*form.PaintBox, counter, -1);
     for (int i = 0; i < deletions && i + 1 < static_cast<int>(paths.size()); ++i) {

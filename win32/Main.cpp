@@ -1,4 +1,5 @@
 #include "win32/Main.h"
+#include "win32/WindowClass.h"
 
 #include <algorithm>
 
@@ -42,17 +43,8 @@ enum MenuId : UINT {
 };
 
 void registerClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
-        windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = TForm1::kClassName;
-        return ::RegisterClassExW(&windowClass) != 0;
-    }();
+    static const bool registered =
+        registerWindowClass(TForm1::kClassName, IDC_ARROW, ::GetSysColorBrush(COLOR_BTNFACE), true);
     (void)registered;
 }
 

@@ -1,4 +1,5 @@
 #include "win32/PreviewPane.h"
+#include "win32/WindowClass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,16 +22,8 @@ PixelSize drawnSize(PixelSize picture, PixelSize pane) {
 }
 
 void registerClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = nullptr;  // opaque: nothing is painted beneath the pane
-        windowClass.lpszClassName = kClassName;
-        return ::RegisterClassExW(&windowClass) != 0;
-    }();
+    // Opaque: nothing is painted beneath the pane.
+    static const bool registered = registerWindowClass(kClassName, IDC_ARROW, nullptr, false);
     (void)registered;
 }
 

@@ -1,4 +1,5 @@
 #include "win32/Splitter.h"
+#include "win32/WindowClass.h"
 
 #include <windowsx.h>
 
@@ -9,16 +10,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"SorvaneSplitter";
 
 void registerClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_SIZEWE);
-        windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kClassName;
-        return ::RegisterClassExW(&windowClass) != 0;
-    }();
+    static const bool registered =
+        registerWindowClass(kClassName, IDC_SIZEWE, ::GetSysColorBrush(COLOR_BTNFACE), false);
     (void)registered;
 }
 

@@ -1,4 +1,5 @@
 #include "win32/Viewer.h"
+#include "win32/WindowClass.h"
 
 #include <algorithm>
 
@@ -14,17 +15,8 @@ constexpr int kHeight = 386;
 constexpr int kLine = 16;
 
 void registerClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
-        windowClass.hbrBackground = nullptr;  // every pixel is painted by the window itself
-        windowClass.lpszClassName = TForm2::kClassName;
-        return ::RegisterClassExW(&windowClass) != 0;
-    }();
+    // Every pixel is painted by the window itself.
+    static const bool registered = registerWindowClass(TForm2::kClassName, IDC_ARROW, nullptr, true);
     (void)registered;
 }
 
