@@ -69,8 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"D:\xC3\x84PFEL.exe", "\xC3\x84pfel"},  // ÄPFEL gives Äpfel
                       TitleCase{"C:\\Tools\\", ""}));
 
+// This test program is WindowsSystemServices_test.exe: all but its first
+// letter in lower case.
 TEST(ApplicationTitles, OfTheRunningProgramIsItsOwnName) {
-    EXPECT_EQ(ApplicationTitle(), "system_services_test");
+    EXPECT_EQ(ApplicationTitle(), "Windowssystemservices_test");
 }
 
 TEST(UserFolders, NameTheShellsFoldersWithoutATrailingDelimiter) {
