@@ -16,7 +16,7 @@ namespace sorvane {
 // stored orientation and no larger than the picture either way. The result
 // is Format_ARGB32_Premultiplied at `target`, as stored (no orientation
 // applied). nullopt when the format has no such decoder or the file is not
-// one it takes (an animation, a tiled or turned TIFF, a GIF frame that
+// one it takes (an animation, a turned TIFF, a GIF frame that
 // does not fill its screen): the Qt reader then
 // decodes it; a null image when the file fails to decode.
 [[nodiscard]] std::optional<QImage> decodeScaledDirectly(std::string_view qtFormat, QIODevice& file,

@@ -1,5 +1,6 @@
 #include "display/core/ScaledTiff.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -70,30 +71,59 @@ std::optional<QImage> decodeTiffScaled(QIODevice& file, QSize target) {
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
-    if (TIFFIsTiled(tiff.get()) != 0 || orientation != ORIENTATION_TOPLEFT) return std::nullopt;
+    if (orientation != ORIENTATION_TOPLEFT) return std::nullopt;
     if (width == 0 || height == 0 || target.width() > static_cast<int>(width) ||
         target.height() > static_cast<int>(height))
         return std::nullopt;
     char reason[1024];
     if (TIFFRGBAImageOK(tiff.get(), reason) == 0) return QImage();
 
-    std::uint32_t rowsPerStrip = 0;
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    rowsPerStrip = std::min(rowsPerStrip, height);
-    if (rowsPerStrip == 0 || static_cast<std::uint64_t>(width) * rowsPerStrip * 4 > kMostStripBytes)
-        return std::nullopt;
-
     AreaReduction reduction(QSize(static_cast<int>(width), static_cast<int>(height)), target);
-    std::vector<std::uint32_t> strip(static_cast<std::size_t>(width) * rowsPerStrip);
     std::vector<std::uint32_t> row(width);
-    for (std::uint32_t top = 0; top < height; top += rowsPerStrip) {
-        if (TIFFReadRGBAStrip(tiff.get(), top, strip.data()) == 0) return QImage();
-        // The RGBA interface fills a strip from its bottom row up.
-        const std::uint32_t rows = std::min(rowsPerStrip, height - top);
+    // Rows from a block that libtiff's RGBA interface fills from its bottom
+    // row up, `blockWidth` pixels a row, into the reduction.
+    auto addRows = [&](const std::uint32_t* block, std::uint32_t blockWidth, std::uint32_t blockRows,
+                       std::uint32_t rows) {
         for (std::uint32_t r = 0; r < rows; ++r) {
-            const std::uint32_t* from = &strip[static_cast<std::size_t>(rows - 1 - r) * width];
+            const std::uint32_t* from = &block[static_cast<std::size_t>(blockRows - 1 - r) * blockWidth];
             for (std::uint32_t x = 0; x < width; ++x) row[x] = argb(from[x]);
             reduction.addRow(row.data());
+        }
+    };
+    if (TIFFIsTiled(tiff.get()) != 0) {
+        // A band of one row of tiles across the picture at a time.
+        std::uint32_t tileWidth = 0;
+        std::uint32_t tileHeight = 0;
+        TIFFGetField(tiff.get(), TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tiff.get(), TIFFTAG_TILELENGTH, &tileHeight);
+        if (tileWidth == 0 || tileHeight == 0 ||
+            (static_cast<std::uint64_t>(width) + tileWidth) * tileHeight * 4 > kMostStripBytes)
+            return std::nullopt;
+        std::vector<std::uint32_t> tile(static_cast<std::size_t>(tileWidth) * tileHeight);
+        std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * tileHeight);
+        for (std::uint32_t top = 0; top < height; top += tileHeight) {
+            for (std::uint32_t left = 0; left < width; left += tileWidth) {
+                if (TIFFReadRGBATile(tiff.get(), left, top, tile.data()) == 0) return QImage();
+                const std::uint32_t columns = std::min(tileWidth, width - left);
+                // Each tile from its bottom row up, as the band is kept.
+                for (std::uint32_t r = 0; r < tileHeight; ++r)
+                    std::copy_n(&tile[static_cast<std::size_t>(r) * tileWidth], columns,
+                                &band[static_cast<std::size_t>(r) * width + left]);
+            }
+            addRows(band.data(), width, tileHeight, std::min(tileHeight, height - top));
+        }
+    } else {
+        std::uint32_t rowsPerStrip = 0;
+        TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+        rowsPerStrip = std::min(rowsPerStrip, height);
+        if (rowsPerStrip == 0 || static_cast<std::uint64_t>(width) * rowsPerStrip * 4 > kMostStripBytes)
+            return std::nullopt;
+        std::vector<std::uint32_t> strip(static_cast<std::size_t>(width) * rowsPerStrip);
+        for (std::uint32_t top = 0; top < height; top += rowsPerStrip) {
+            if (TIFFReadRGBAStrip(tiff.get(), top, strip.data()) == 0) return QImage();
+            // The RGBA interface fills a strip from its bottom row up.
+            const std::uint32_t rows = std::min(rowsPerStrip, height - top);
+            addRows(strip.data(), width, rows, rows);
         }
     }
     QImage result = reduction.result();

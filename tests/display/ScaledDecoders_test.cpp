@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include "display/core/AreaReduction.h"
 #include "display/core/RasterPicture.h"
@@ -283,6 +286,52 @@ TEST(DirectDecode, BmpPalettesAndRowOrders) {
         EXPECT_LE(d.mean, 2.5);
         EXPECT_LE(d.largest, 48);
     }
+}
+
+// A TIFF of tiles of 64 x 64 (Qt writes strips only), written with libtiff
+// into `path`; the tiles at the right and bottom reach beyond the picture.
+std::string tiledTiff(const QImage& picture, const std::string& path) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB888);
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (tiff == nullptr) return {};
+    constexpr std::uint32_t kTile = 64;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height()));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, kTile);
+    std::vector<unsigned char> tile(kTile * kTile * 3);
+    bool written = true;
+    for (int top = 0; top < image.height(); top += kTile)
+        for (int left = 0; left < image.width(); left += kTile) {
+            std::fill(tile.begin(), tile.end(), 0);
+            for (int y = 0; y < static_cast<int>(kTile) && top + y < image.height(); ++y)
+                for (int x = 0; x < static_cast<int>(kTile) && left + x < image.width(); ++x)
+                    std::copy_n(image.constScanLine(top + y) + (left + x) * 3, 3, &tile[(y * kTile + x) * 3]);
+            written = written && TIFFWriteTile(tiff, tile.data(), static_cast<std::uint32_t>(left),
+                                               static_cast<std::uint32_t>(top), 0, 0) > 0;
+        }
+    TIFFClose(tiff);
+    std::ifstream in(path, std::ios::binary);
+    return written ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+TEST(DirectDecode, TiledTiffRowByRowOfTiles) {
+    test::TempTree tree;
+    const std::string bytes = tiledTiff(scene({301, 203}, false), tree.path("tiled.tif"));
+    ASSERT_FALSE(bytes.empty());
+    QByteArray data = QByteArray::fromStdString(bytes);
+    QBuffer buffer(&data);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const std::optional<QImage> direct = decodeScaledDirectly("tiff", buffer, QSize(97, 61));
+    ASSERT_TRUE(direct.has_value()) << "left to the Qt reader";
+    ASSERT_EQ(direct->size(), QSize(97, 61));
+    const Difference d = differenceOf(*direct, naiveReduction(bytes, QSize(97, 61)));
+    EXPECT_LE(d.mean, 2.5);
+    EXPECT_LE(d.largest, 48);
 }
 
 // The reduction's own arithmetic: a checkerboard of single pixels averages
