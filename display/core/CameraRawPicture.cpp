@@ -312,6 +312,47 @@ QSize jpegSize(const QByteArray& bytes) {
     return size;
 }
 
+// Whether the boxes of an ISO base media file (a Canon CR3) lie within the
+// file and within each other, each at least its own header, down to
+// `depth` levels: libraw's reader of these files runs forever on a box
+// that claims more than there is.
+bool boxesWithin(BufferedFile& file, qint64 start, qint64 end, int depth) {
+    qint64 at = start;
+    while (at < end) {
+        if (end - at < 8 || !file.seek(at)) return false;
+        const QByteArray header = file.read(16);
+        if (header.size() < 8) return false;
+        auto big = [&](int from, int count) {
+            quint64 value = 0;
+            for (int i = 0; i < count; ++i)
+                value = (value << 8) | static_cast<unsigned char>(header[from + i]);
+            return value;
+        };
+        quint64 size = big(0, 4);
+        qint64 headerSize = 8;
+        if (size == 1) {
+            if (header.size() < 16) return false;
+            size = big(8, 8);
+            headerSize = 16;
+        } else if (size == 0) {
+            size = static_cast<quint64>(end - at);  // to the end of what holds it
+        }
+        if (size < static_cast<quint64>(headerSize) || size > static_cast<quint64>(end - at)) return false;
+        const QByteArray type = header.mid(4, 4);
+        const bool container = type == "moov" || type == "trak" || type == "mdia" || type == "minf" ||
+                               type == "stbl" || type == "dinf" || type == "uuid";
+        // A uuid box holds its 16-byte identifier before what it contains.
+        const qint64 inner = headerSize + (type == "uuid" ? 16 : 0);
+        if (container && depth > 0 && static_cast<qint64>(size) > inner &&
+            !boxesWithin(file, at + inner, at + static_cast<qint64>(size), depth - 1)) {
+            // A uuid box need not hold boxes; the others must.
+            if (type != "uuid") return false;
+        }
+        at += static_cast<qint64>(size);
+    }
+    return at == end;
+}
+
 }  // namespace
 
 CameraRawOpening openCameraRawPicture(BufferedFile& file, bool tiffSignature) {
@@ -320,6 +361,7 @@ CameraRawOpening openCameraRawPicture(BufferedFile& file, bool tiffSignature) {
     file.seek(0);
     QByteArray head = file.peek(32);
     head.resize(32, '\0');
+    if (head.mid(4, 8) == "ftypcrx " && !boxesWithin(file, 0, file.size(), 8)) return {nullptr, true};
     FileStream stream(file);
     const std::unique_ptr<LibRaw> raw = newRaw();
     const bool identified = raw->open_datastream(&stream) == LIBRAW_SUCCESS && !stream.readPastTheEnd();
