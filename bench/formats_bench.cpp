@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     twentyFour.save(root + "/24.png");
 
     std::vector<Fixture> fixtures;
-    sorvane::test::DngSpec dng;
+    sorvane::test::DngContents dng;
     dng.rawWidth = 6000;
     dng.rawHeight = 4000;
     dng.thumbnailWidth = 160;

@@ -120,7 +120,7 @@ TEST_F(AssociatedProgramTest, EachCodecFormatGoesToTheProgramForItsContent) {
     const std::string avif = tree.writeFile("b.jpg", test::encodeWithTool(test::avifLossless(), png));
     const std::string jxl = tree.writeFile("c.jpg", test::encodeWithTool(test::jxlLossless(), png));
     const std::string dng = tree.path("d.jpg");
-    ASSERT_TRUE(test::writeDng(dng, test::DngSpec{}));
+    ASSERT_TRUE(test::writeDng(dng, test::DngContents{}));
     const TestDesktop& desktop = testDesktop();
     for (const auto* app :
          {&desktop.heifViewer, &desktop.avifViewer, &desktop.jxlViewer, &desktop.rawDeveloper})

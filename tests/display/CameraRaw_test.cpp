@@ -38,7 +38,7 @@ QImage composed(const std::string& path, QSize pane) {
 
 struct RawCase {
     const char* name;
-    test::DngSpec spec;
+    test::DngContents contents;
     QSize upright;
     // The pane, which the picture fills.
     QSize pane;
@@ -50,20 +50,20 @@ struct RawCase {
 
 void PrintTo(const RawCase& c, std::ostream* os) { *os << c.name; }
 
-test::DngSpec withPreview(int orientation) {
-    test::DngSpec spec;
-    spec.previewJpeg = halvesJpeg(64, 48);
-    spec.previewWidth = 64;
-    spec.previewHeight = 48;
-    spec.orientation = orientation;
-    return spec;
+test::DngContents withPreview(int orientation) {
+    test::DngContents contents;
+    contents.previewJpeg = halvesJpeg(64, 48);
+    contents.previewWidth = 64;
+    contents.previewHeight = 48;
+    contents.orientation = orientation;
+    return contents;
 }
 
 class CameraRawFiles : public testing::TestWithParam<RawCase> {
 protected:
     std::string write(const char* name) {
         std::string path = tree.path(name);
-        EXPECT_TRUE(test::writeDng(path, GetParam().spec));
+        EXPECT_TRUE(test::writeDng(path, GetParam().contents));
         return path;
     }
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         // half size, its left half bright and its right half dark, not
         // the green thumbnail, which covers only smaller panes.
         RawCase{"DngWithoutPreview",
-                test::DngSpec{},
+                test::DngContents{},
                 {32, 24},
                 {32, 24},
                 QColor(255, 255, 255),
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CameraRawPreview, ThumbnailDrawnWhenItCoversThePane) {
     test::TempTree tree;
     const std::string path = tree.path("small.dng");
-    ASSERT_TRUE(test::writeDng(path, test::DngSpec{}));
+    ASSERT_TRUE(test::writeDng(path, test::DngContents{}));
     ASSERT_EQ(LoadRasterPicture(path).size(), QSize(32, 24));
     const QImage shown = composed(path, QSize(16, 12));
     EXPECT_TRUE(test::colourNear(shown.pixelColor(1, 1), QColor(0, 255, 0), 4));

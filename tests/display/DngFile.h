@@ -16,7 +16,7 @@
 
 namespace sorvane::test {
 
-struct DngSpec {
+struct DngContents {
     // The raw picture: a mosaic of red, green and blue photosites (RGGB)
     // of `rawWidth` x `rawHeight`, those of the left half at `level` of
     // 65535 and those of the right half dark.
@@ -36,13 +36,13 @@ struct DngSpec {
     int orientation = 1;
 };
 
-// Writes the DNG that `spec` describes to `path`; false when libtiff
+// Writes the DNG that `contents` describes to `path`; false when libtiff
 // refused.
-inline bool writeDng(const std::string& path, const DngSpec& spec) {
+inline bool writeDng(const std::string& path, const DngContents& contents) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (!tiff) return false;
     bool written = true;
-    const bool hasPreview = !spec.previewJpeg.empty();
+    const bool hasPreview = !contents.previewJpeg.empty();
 
     // The first directory: the thumbnail and what the whole file is.
     toff_t subDirectories[2] = {0, 0};
@@ -51,15 +51,15 @@ inline bool writeDng(const std::string& path, const DngSpec& spec) {
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const float neutral[3] = {1, 1, 1};
     TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, spec.thumbnailWidth);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, spec.thumbnailHeight);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, contents.thumbnailWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, contents.thumbnailHeight);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, spec.thumbnailHeight);
-    TIFFSetField(tiff, TIFFTAG_ORIENTATION, spec.orientation);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, contents.thumbnailHeight);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, contents.orientation);
     TIFFSetField(tiff, TIFFTAG_MAKE, "Sorvane");
     TIFFSetField(tiff, TIFFTAG_MODEL, "Test Camera");
     TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, "Sorvane Test Camera");
@@ -70,10 +70,10 @@ inline bool writeDng(const std::string& path, const DngSpec& spec) {
     TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
     TIFFSetField(tiff, TIFFTAG_SUBIFD, hasPreview ? 2 : 1, subDirectories);
     std::vector<unsigned char> thumbnail;
-    for (int i = 0; i < spec.thumbnailWidth * spec.thumbnailHeight; ++i) {
-        thumbnail.push_back(static_cast<unsigned char>(spec.thumbnailColour.red()));
-        thumbnail.push_back(static_cast<unsigned char>(spec.thumbnailColour.green()));
-        thumbnail.push_back(static_cast<unsigned char>(spec.thumbnailColour.blue()));
+    for (int i = 0; i < contents.thumbnailWidth * contents.thumbnailHeight; ++i) {
+        thumbnail.push_back(static_cast<unsigned char>(contents.thumbnailColour.red()));
+        thumbnail.push_back(static_cast<unsigned char>(contents.thumbnailColour.green()));
+        thumbnail.push_back(static_cast<unsigned char>(contents.thumbnailColour.blue()));
     }
     written = written &&
               TIFFWriteEncodedStrip(tiff, 0, thumbnail.data(), static_cast<tmsize_t>(thumbnail.size())) >= 0;
@@ -83,19 +83,20 @@ inline bool writeDng(const std::string& path, const DngSpec& spec) {
     const std::uint16_t patternSize[2] = {2, 2};
     const unsigned char pattern[4] = {0, 1, 1, 2};
     TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, 0);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, spec.rawWidth);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, spec.rawHeight);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, contents.rawWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, contents.rawHeight);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, 32803);  // colour filter array
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, spec.rawHeight);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, contents.rawHeight);
     TIFFSetField(tiff, TIFFTAG_CFAREPEATPATTERNDIM, patternSize);
     TIFFSetField(tiff, TIFFTAG_CFAPATTERN, 4, pattern);
     std::vector<std::uint16_t> mosaic;
-    for (int y = 0; y < spec.rawHeight; ++y)
-        for (int x = 0; x < spec.rawWidth; ++x) mosaic.push_back(x < spec.rawWidth / 2 ? spec.level : 0);
+    for (int y = 0; y < contents.rawHeight; ++y)
+        for (int x = 0; x < contents.rawWidth; ++x)
+            mosaic.push_back(x < contents.rawWidth / 2 ? contents.level : 0);
     written = written && TIFFWriteEncodedStrip(tiff, 0, const_cast<std::uint16_t*>(mosaic.data()),
                                                static_cast<tmsize_t>(mosaic.size() * 2)) >= 0;
     written = written && TIFFWriteDirectory(tiff);
@@ -103,16 +104,16 @@ inline bool writeDng(const std::string& path, const DngSpec& spec) {
     // The preview, its JPEG bytes as they are.
     if (hasPreview) {
         TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, spec.previewWidth);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, spec.previewHeight);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, contents.previewWidth);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, contents.previewHeight);
         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, spec.previewHeight);
-        written = written && TIFFWriteRawStrip(tiff, 0, const_cast<char*>(spec.previewJpeg.data()),
-                                               static_cast<tmsize_t>(spec.previewJpeg.size())) >= 0;
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, contents.previewHeight);
+        written = written && TIFFWriteRawStrip(tiff, 0, const_cast<char*>(contents.previewJpeg.data()),
+                                               static_cast<tmsize_t>(contents.previewJpeg.size())) >= 0;
         written = written && TIFFWriteDirectory(tiff);
     }
     TIFFClose(tiff);

@@ -957,7 +957,7 @@ TEST_F(MainWindowTest, DownStepsThroughPicturesOfEveryFormat) {
          3},
         {tree.writeFile("Documents/A/7.cr2", "a note, not a picture\n"), {255, 255, 255}, 0},
     };
-    test::DngSpec dng;
+    test::DngContents dng;
     dng.previewJpeg = test::encodeImage(
         test::solidImage(64, 48, QColor(0, 128, 255)).convertToFormat(QImage::Format_RGB32), "jpeg");
     dng.previewWidth = 64;
