@@ -38,18 +38,6 @@ std::string pngIn(QColorSpace::NamedColorSpace space) {
 // A PNG of kStored that describes its colours by chunks, not a profile:
 // gAMA (1/2.2) and cHRM with Display P3's primaries and D65.
 std::string pngWithChromaticities() {
-    auto be32 = [](unsigned v) {
-        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
-    };
-    auto chunk = [&](const std::string& typeAndData) {
-        unsigned crc = 0xFFFFFFFFU;
-        for (unsigned char byte : typeAndData) {
-            crc ^= byte;
-            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-        }
-        return be32(static_cast<unsigned>(typeAndData.size() - 4)) + typeAndData + be32(~crc);
-    };
     std::string rows;
     for (int y = 0; y < 8; ++y) {
         rows += '\0';
@@ -61,10 +49,12 @@ std::string pngWithChromaticities() {
     const std::string compressed = qCompress(QByteArray::fromStdString(rows)).sliced(4).toStdString();
     std::string chromaticities = "cHRM";
     for (unsigned v : {31270U, 32900U, 68000U, 32000U, 26500U, 69000U, 15000U, 6000U})
-        chromaticities += be32(v);
+        chromaticities += test::bigEndian32(v);
     return std::string("\x89PNG\r\n\x1A\n", 8) +
-           chunk("IHDR" + be32(8) + be32(8) + std::string("\x08\x02\x00\x00\x00", 5)) +
-           chunk("gAMA" + be32(45455)) + chunk(chromaticities) + chunk("IDAT" + compressed) + chunk("IEND");
+           test::pngChunk("IHDR" + test::bigEndian32(8) + test::bigEndian32(8) +
+                          std::string("\x08\x02\x00\x00\x00", 5)) +
+           test::pngChunk("gAMA" + test::bigEndian32(45455)) + test::pngChunk(chromaticities) +
+           test::pngChunk("IDAT" + compressed) + test::pngChunk("IEND");
 }
 
 // A JPEG of kStored that carries the Adobe RGB (1998) compatible profile

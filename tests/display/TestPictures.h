@@ -121,24 +121,30 @@ inline std::string jpegWithRestartMarkerFirst(const std::string& jpeg) {
     return jpeg.substr(0, 2) + prefix + jpeg.substr(2);
 }
 
+// `value` as four bytes, most significant first, as PNG writes numbers.
+inline std::string bigEndian32(unsigned value) {
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// One PNG chunk of `typeAndData` (its four-letter type, then its data):
+// its length before, its CRC after.
+inline std::string pngChunk(const std::string& typeAndData) {
+    unsigned crc = 0xFFFFFFFFU;
+    for (unsigned char byte : typeAndData) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    return bigEndian32(static_cast<unsigned>(typeAndData.size() - 4)) + typeAndData + bigEndian32(~crc);
+}
+
 // A PNG whose header claims `width` x `height` pixels, with no picture data
 // behind it: what a decompression bomb shows before it is decoded.
 inline std::string pngClaimingSize(unsigned width, unsigned height) {
-    auto be32 = [](unsigned v) {
-        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
-    };
-    auto chunk = [&](const std::string& typeAndData) {
-        unsigned crc = 0xFFFFFFFFU;
-        for (unsigned char byte : typeAndData) {
-            crc ^= byte;
-            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-        }
-        return be32(static_cast<unsigned>(typeAndData.size() - 4)) + typeAndData + be32(~crc);
-    };
     return std::string("\x89PNG\r\n\x1A\n", 8) +
-           chunk("IHDR" + be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5)) +
-           chunk("IDAT") + chunk("IEND");
+           pngChunk("IHDR" + bigEndian32(width) + bigEndian32(height) +
+                    std::string("\x08\x02\x00\x00\x00", 5)) +
+           pngChunk("IDAT") + pngChunk("IEND");
 }
 
 // Qt writes no GIF, so one is put together here: `width` x `height` pixels,
