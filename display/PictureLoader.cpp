@@ -18,6 +18,8 @@ constexpr unsigned kMostWorkers = 4;
 // A picture larger than this (a panorama, a scan) can take hundreds of
 // megabytes while it decodes, by some readers more than a gigabyte.
 constexpr long long kHugePixels = 50'000'000;
+// More than the rows ever decoded ahead at once.
+constexpr std::size_t kMostUnopenedAhead = 16;
 
 unsigned workerCount() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -60,6 +62,7 @@ void PictureLoader::want(const std::optional<Key>& current, const std::optional<
         return true;
     });
     if (current) {
+        std::erase(unopenedAhead_, *current);
         const auto job =
             std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->key == *current; });
         if (job == jobs_.end())
@@ -69,12 +72,15 @@ void PictureLoader::want(const std::optional<Key>& current, const std::optional<
         return;
     }
     for (const Key& key : ahead)
-        if (!key.path.empty() && !cache_.holds(key) && !running(key)) start(key, std::nullopt, false);
+        if (!key.path.empty() && !cache_.holds(key) && !running(key) &&
+            std::find(unopenedAhead_.begin(), unopenedAhead_.end(), key) == unopenedAhead_.end())
+            start(key, std::nullopt, false);
 }
 
 void PictureLoader::forget() {
     for (const auto& job : jobs_) abandon(job);
     jobs_.clear();
+    unopenedAhead_.clear();
     cache_.clear();
 }
 
@@ -148,7 +154,13 @@ void PictureLoader::deliver() {
         // state in which the pane found it, so that it is not tried again
         // and again until it changes.
         if (!d.identity) d.identity = d.job->seen;
-        if (!d.identity) continue;
+        if (!d.identity) {
+            // Ahead, with no state to keep the white for; only the few
+            // rows ahead of the pane are ever looked at, so this stays short.
+            if (unopenedAhead_.size() >= kMostUnopenedAhead) unopenedAhead_.erase(unopenedAhead_.begin());
+            unopenedAhead_.push_back(d.job->key);
+            continue;
+        }
         cache_.insert(d.job->key, *d.identity, std::move(d.picture));
         decoded_(d.job->key.path);
     }

@@ -202,6 +202,20 @@ TEST_F(PreviewDecodesTest, HostileFilesAheadDelayNothing) {
         EXPECT_EQ(settled(hostile).pixel(10, 10), kWhite) << hostile;
 }
 
+// A file ahead that cannot be opened is tried once, not again on every
+// paint of the picture shown; asked for itself, it is opened again.
+TEST_F(PreviewDecodesTest, UnopenableFileAheadIsNotTriedOnEveryPaint) {
+    const std::string first = tree.writeFile("first.png", png(100, 100, Qt::red));
+    const std::string gone = tree.path("gone.png");
+    neighbours = {tree.makeFifo("fifo.png"), gone};
+    ASSERT_EQ(settled(first).pixel(10, 10), kRed);
+    waitForDecodesAhead();
+    box->repaint();
+    EXPECT_FALSE(box->loader().busy());
+    tree.writeFile("gone.png", png(100, 100, Qt::blue));
+    EXPECT_EQ(settled(gone).pixel(10, 10), kBlue);
+}
+
 // Closing the pane while pictures decode: every decode is abandoned, and
 // nothing is left running or delivered to a pane that has gone.
 TEST_F(PreviewDecodesTest, ClosingWhileDecodingEndsCleanly) {
