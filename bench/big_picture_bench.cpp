@@ -2,7 +2,9 @@
 // decode runs in a process of its own, which reports its peak resident
 // memory. Beside the preview's path (LoadRasterPicture + decodeScaled at the
 // fit size of a 1500 x 1000 pane), in the same run: the naive path, the
-// whole picture decoded by Qt and then scaled smoothly.
+// whole picture decoded by Qt and then scaled smoothly; and the real preview
+// pane showing the picture, whose event loop is timed at every turn while
+// the picture decodes on the pane's workers.
 //
 //   big_picture_bench [width height]   (default 15000 x 16000)
 
@@ -13,18 +15,21 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gif_lib.h>
+#include <webp/encode.h>
 
+#include "display/PreviewPaintBox.h"
 #include "display/core/RasterPicture.h"
 #include "display/rules/FitRule.h"
 
@@ -35,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPaneWidth = 1500;
 constexpr int kPaneHeight = 1000;
 constexpr double kTargetMegabytes = 200;
+constexpr double kTargetStallMs = 16;
 
 // A picture with a little of everything a reduction meets, a few hundred
 // megabytes in memory; made once and written in each format.
@@ -74,6 +80,33 @@ bool writeGif(const QImage& image, const QString& path) {
     return EGifCloseFile(gif, &error) == GIF_OK && written;
 }
 
+// A lossy WebP at libwebp's quickest (Qt's writer refuses pictures this
+// large).
+bool writeWebp(const QImage& image, const QString& path) {
+    WebPConfig config;
+    WebPPicture picture;
+    if (WebPConfigInit(&config) == 0 || WebPPictureInit(&picture) == 0) return false;
+    config.method = 0;
+    config.quality = 80;
+    picture.width = image.width();
+    picture.height = image.height();
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    WebPMemoryWriter output;
+    WebPMemoryWriterInit(&output);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &output;
+    const bool encoded =
+        WebPPictureImportBGRA(&picture, argb.constBits(), static_cast<int>(argb.bytesPerLine())) != 0 &&
+        WebPEncode(&config, &picture) != 0;
+    WebPPictureFree(&picture);
+    QFile file(path);
+    const bool written = encoded && file.open(QIODevice::WriteOnly) &&
+                         file.write(reinterpret_cast<const char*>(output.mem),
+                                    static_cast<qint64>(output.size)) == static_cast<qint64>(output.size);
+    WebPMemoryWriterClear(&output);
+    return written;
+}
+
 // The process's own peak resident memory (VmHWM: unlike ru_maxrss it
 // starts afresh with the program, not with the process that forked it).
 double peakMegabytes() {
@@ -84,8 +117,35 @@ double peakMegabytes() {
     return 0;
 }
 
+// In the child: the preview pane shows `path`; prints the longest turn of
+// the event loop from the first paint to the pane showing the picture, and
+// the peak memory.
+int showInPane(const QString& path) {
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    sorvane::PreviewPaintBox box([&] { return bytes; }, QSize(kPaneWidth, kPaneHeight));
+    box.resize(kPaneWidth, kPaneHeight);
+    box.show();
+    const auto deadline = Clock::now() + std::chrono::minutes(5);
+    while (!box.windowHandle()->isExposed() && Clock::now() < deadline) QCoreApplication::processEvents();
+    box.repaintNow();
+    if (!box.waitsForDecode()) return 4;  // shown before it was ever decoded
+    auto longest = Clock::duration::zero();
+    while (box.waitsForDecode() && Clock::now() < deadline) {
+        const auto start = Clock::now();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        box.repaintNow();
+        longest = std::max(longest, Clock::now() - start);
+    }
+    if (box.waitsForDecode()) return 3;
+    // The picture has no white; a pane left white did not show it.
+    if (box.grab().toImage().pixel(kPaneWidth / 2, kPaneHeight / 2) == qRgb(255, 255, 255)) return 5;
+    std::printf("%.1f %.1f\n", std::chrono::duration<double, std::milli>(longest).count(), peakMegabytes());
+    return 0;
+}
+
 // In the child: decodes `path` one way and prints "milliseconds megabytes".
 int decodeOnce(const QString& path, const QString& way) {
+    if (way == "pane") return showInPane(path);
     const auto start = Clock::now();
     QImage shown;
     if (way == "preview") {
@@ -132,7 +192,7 @@ Figures inChild(const QString& path, const QString& way) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == "--decode") return decodeOnce(args[2], args[3]);
     const int width = args.size() >= 3 ? args[1].toInt() : 15000;
@@ -141,15 +201,17 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     std::printf("A %d x %d picture, shown in a %d x %d pane; each decode in a process of its own\n", width,
                 height, kPaneWidth, kPaneHeight);
-    std::printf("%-6s %10s %12s %10s %12s %8s  %s\n", "format", "preview ms", "preview MB", "naive ms",
-                "naive MB", "MB ratio", "target");
+    std::printf("%-6s %10s %12s %10s %12s %8s %9s %8s  %s\n", "format", "preview ms", "preview MB",
+                "naive ms", "naive MB", "MB ratio", "stall ms", "pane MB", "targets");
     std::vector<std::pair<QString, QString>> files;
     {
         const QImage image = picture(width, height);
         for (const char* format : {"png", "tiff", "webp", "gif"}) {
             const QString path = folder.filePath(QString("picture.") + format);
-            const bool written = std::string(format) == "gif" ? writeGif(image, path)
-                                                              : QImageWriter(path, format).write(image);
+            const std::string name(format);
+            const bool written = name == "gif"    ? writeGif(image, path)
+                                 : name == "webp" ? writeWebp(image, path)
+                                                  : QImageWriter(path, format).write(image);
             if (written)
                 files.emplace_back(format, path);
             else
@@ -159,12 +221,18 @@ int main(int argc, char** argv) {
     for (const auto& [format, path] : files) {
         const Figures preview = inChild(path, "preview");
         const Figures naive = inChild(path, "naive");
-        std::printf("%-6s %10.0f %12.1f %10.0f %12.1f %8.2f  peak <= %.0f MB: %s\n", qPrintable(format),
-                    preview.ms, preview.megabytes, naive.ms, naive.megabytes,
-                    naive.megabytes > 0 ? preview.megabytes / naive.megabytes : 0.0, kTargetMegabytes,
-                    !preview.ok                             ? "not shown"
-                    : preview.megabytes <= kTargetMegabytes ? "met"
-                                                            : "missed");
+        // For the pane, "ms" is the longest stall of its event loop.
+        const Figures pane = inChild(path, "pane");
+        const bool met = preview.ok && pane.ok && preview.megabytes <= kTargetMegabytes &&
+                         pane.megabytes <= kTargetMegabytes && pane.ms <= kTargetStallMs;
+        std::printf(
+            "%-6s %10.0f %12.1f %10.0f %12.1f %8.2f %9.1f %8.1f  peak <= %.0f MB, stall <= %.0f ms: %s\n",
+            qPrintable(format), preview.ms, preview.megabytes, naive.ms, naive.megabytes,
+            naive.megabytes > 0 ? preview.megabytes / naive.megabytes : 0.0, pane.ms, pane.megabytes,
+            kTargetMegabytes, kTargetStallMs,
+            !preview.ok || !pane.ok ? "not shown"
+            : met                   ? "met"
+                                    : "missed");
     }
     return 0;
 }

@@ -31,6 +31,7 @@ enum class Source {
     Halves,           // 64 x 48, left red, right blue, as a PNG
     TranslucentLeft,  // the same with the left half red at half opacity
     JpegTurned,       // the halves as a JPEG that records orientation 6
+    JpegMirrored,     // the halves as a JPEG that records orientation 2
 };
 
 std::string sourceBytes(Source source) {
@@ -44,6 +45,11 @@ std::string sourceBytes(Source source) {
                 test::encodeImage(test::halvesOf(64, 48, kRed, kBlue).convertToFormat(QImage::Format_RGB32),
                                   "jpeg", 95),
                 6);
+        case Source::JpegMirrored:
+            return test::withExifOrientation(
+                test::encodeImage(test::halvesOf(64, 48, kRed, kBlue).convertToFormat(QImage::Format_RGB32),
+                                  "jpeg", 95),
+                2);
     }
     return {};
 }
@@ -66,8 +72,9 @@ class CodecFormats : public testing::TestWithParam<CodecCase> {
 protected:
     std::string encoded() {
         const CodecCase& c = GetParam();
-        return test::encodeWithTool(c.encoder, sourceBytes(c.source),
-                                    c.source == Source::JpegTurned ? "jpg" : "png");
+        return test::encodeWithTool(
+            c.encoder, sourceBytes(c.source),
+            c.source == Source::JpegTurned || c.source == Source::JpegMirrored ? "jpg" : "png");
     }
 
     // The preview of the file at `path` in a pane of half the picture's
@@ -186,6 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
                   kBlue,
                   kRed,
                   6},
+        // Mirrored left to right: the right half comes to the left.
+        CodecCase{"AvifMirrored",
+                  test::avifLossless({"--imir", "1"}),
+                  Source::Halves,
+                  "image/avif",
+                  {64, 48},
+                  kBlue,
+                  kRed,
+                  6},
         CodecCase{"Jxl", test::jxlLossless(), Source::Halves, "image/jxl", {64, 48}, kRed, kBlue, 6},
         CodecCase{"JxlTranslucent",
                   test::jxlLossless(),
@@ -198,7 +214,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Recompressed from a JPEG whose orientation (6) turns the left
         // half up.
         CodecCase{
-            "JxlTurned", {"cjxl", {}, "jxl"}, Source::JpegTurned, "image/jxl", {48, 64}, kRed, kBlue, 40}),
+            "JxlTurned", {"cjxl", {}, "jxl"}, Source::JpegTurned, "image/jxl", {48, 64}, kRed, kBlue, 40},
+        // Recompressed from a JPEG mirrored left to right (orientation 2).
+        CodecCase{"JxlMirrored",
+                  {"cjxl", {}, "jxl"},
+                  Source::JpegMirrored,
+                  "image/jxl",
+                  {64, 48},
+                  kBlue,
+                  kRed,
+                  40}),
     [](const testing::TestParamInfo<CodecCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
