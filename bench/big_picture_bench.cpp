@@ -80,14 +80,19 @@ bool writeGif(const QImage& image, const QString& path) {
     return EGifCloseFile(gif, &error) == GIF_OK && written;
 }
 
-// A lossy WebP at libwebp's quickest (Qt's writer refuses pictures this
-// large).
+// A lossy WebP. Qt's writer fails on pictures this large: the modes of a
+// million macroblocks overflow the first partition unless they are kept
+// simple (one segment, the partition limit, which libwebp's quickest
+// method does not honour). Lossless WebP has no such limit, but libwebp
+// holds a lossless picture whole while it decodes, whatever the scale.
 bool writeWebp(const QImage& image, const QString& path) {
     WebPConfig config;
     WebPPicture picture;
     if (WebPConfigInit(&config) == 0 || WebPPictureInit(&picture) == 0) return false;
-    config.method = 0;
+    config.method = 2;
     config.quality = 80;
+    config.segments = 1;
+    config.partition_limit = 100;
     picture.width = image.width();
     picture.height = image.height();
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
