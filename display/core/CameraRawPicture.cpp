@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QTransform>
 
@@ -199,11 +200,12 @@ std::unique_ptr<LibRaw> openedRaw(FileStream& stream) {
 
 class CameraRawPicture : public CodecPicture {
 public:
-    CameraRawPicture(BufferedFile& file, QByteArray preview, bool previewIsJpeg, QSize previewStored,
-                     QSize developed, int flip, std::string contentType)
+    CameraRawPicture(BufferedFile& file, QByteArray preview, bool previewIsJpeg, bool previewInAdobeRgb,
+                     QSize previewStored, QSize developed, int flip, std::string contentType)
         : file_(file),
           preview_(std::move(preview)),
           previewIsJpeg_(previewIsJpeg),
+          previewInAdobeRgb_(previewInAdobeRgb),
           previewStored_(previewStored),
           developed_(developed),
           flip_(flip),
@@ -240,8 +242,17 @@ private:
     }
 
     // The stored preview at `stored` pixels, a JPEG decoded at a reduced
-    // size where that suffices.
+    // size where that suffices, in the colours it records.
     [[nodiscard]] QImage decodePreview(QSize stored) const {
+        QImage image = decodePreviewPixels(stored);
+        // A camera set to Adobe RGB writes its previews in it, most without
+        // a profile of their own: the RAW file's Exif says so.
+        if (previewInAdobeRgb_ && !image.isNull() && !image.colorSpace().isValid())
+            image.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+        return image;
+    }
+
+    [[nodiscard]] QImage decodePreviewPixels(QSize stored) const {
         if (!previewIsJpeg_) {
             const QImage bitmap(reinterpret_cast<const uchar*>(preview_.constData()), previewStored_.width(),
                                 previewStored_.height(), previewStored_.width() * 3, QImage::Format_RGB888);
@@ -289,6 +300,7 @@ private:
     BufferedFile& file_;
     QByteArray preview_;
     bool previewIsJpeg_;
+    bool previewInAdobeRgb_;
     QSize previewStored_;
     QSize developed_;
     int flip_;
@@ -395,8 +407,12 @@ CameraRawOpening openCameraRawPicture(BufferedFile& file, bool tiffSignature) {
     const QSize developed(std::max(1, sizes.width / 2), std::max(1, sizes.height / 2));
     const std::string contentType =
         rawContentType(camera, std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
-    opening.picture = std::make_unique<CameraRawPicture>(file, std::move(preview), previewIsJpeg,
-                                                         previewStored, developed, sizes.flip, contentType);
+    // Exif's colour space, or Uncalibrated with the interoperability
+    // index R03, as cameras record Adobe RGB.
+    const bool previewInAdobeRgb = raw->imgdata.color.ExifColorSpace == LIBRAW_COLORSPACE_AdobeRGB;
+    opening.picture =
+        std::make_unique<CameraRawPicture>(file, std::move(preview), previewIsJpeg, previewInAdobeRgb,
+                                           previewStored, developed, sizes.flip, contentType);
     return opening;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include <QColor>
+#include <QColorSpace>
+#include <QColorTransform>
 #include <QImage>
 #include <QPainter>
 #include <QSize>
@@ -139,6 +141,32 @@ TEST(CameraRawPreview, ThumbnailDrawnWhenItCoversThePane) {
     const QImage shown = composed(path, QSize(16, 12));
     EXPECT_TRUE(test::colourNear(shown.pixelColor(1, 1), QColor(0, 255, 0), 4));
     EXPECT_TRUE(test::colourNear(shown.pixelColor(14, 10), QColor(0, 255, 0), 4));
+}
+
+// A camera set to Adobe RGB records it in Exif (Uncalibrated with the
+// interoperability index R03), and its previews carry no profile: the pane
+// shows their colours in sRGB. Without the record, the same preview is
+// taken as sRGB.
+TEST(CameraRawPreview, PreviewInAdobeRgbShownInSrgb) {
+    test::TempTree tree;
+    const QColor stored(40, 160, 90);
+    test::DngContents contents;
+    contents.previewJpeg = test::encodeImage(
+        test::solidImage(64, 48, stored).convertToFormat(QImage::Format_RGB32), "jpeg", 100);
+    contents.previewWidth = 64;
+    contents.previewHeight = 48;
+    const std::string plain = tree.path("plain.dng");
+    const std::string adobe = tree.path("adobe.dng");
+    ASSERT_TRUE(test::writeDng(plain, contents));
+    ASSERT_TRUE(test::writeDng(adobe, contents));
+    ASSERT_TRUE(test::runTool("exiftool", {"-q", "-overwrite_original", "-ExifIFD:ColorSpace=Uncalibrated",
+                                           "-InteropIFD:InteropIndex=R03", QString::fromStdString(adobe)}));
+    const QColor expected = QColorSpace(QColorSpace::AdobeRgb)
+                                .transformationToColorSpace(QColorSpace(QColorSpace::SRgb))
+                                .map(stored);
+    ASSERT_FALSE(test::colourNear(expected, stored, 12));
+    EXPECT_TRUE(test::colourNear(composed(plain, QSize(32, 24)).pixelColor(10, 10), stored, 4));
+    EXPECT_TRUE(test::colourNear(composed(adobe, QSize(32, 24)).pixelColor(10, 10), expected, 4));
 }
 
 // A TIFF that a camera wrote carries its maker's tags but no mosaic: it
