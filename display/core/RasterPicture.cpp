@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include <QColorSpace>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QTransform>
@@ -13,6 +14,7 @@
 #include "display/core/CodecPicture.h"
 #include "display/core/HeifPicture.h"
 #include "display/core/JpegDecodeCost.h"
+#include "display/core/JpegExifColours.h"
 #include "display/core/JxlPicture.h"
 #include "display/core/PictureColours.h"
 #include "display/core/ScaledDecoders.h"
@@ -99,6 +101,8 @@ struct RasterPicture::OpenFile {
     // The CMYK profile of a CMYK JPEG that carries one, which its pixels
     // are converted with; Qt's reader, used otherwise, ignores it.
     QByteArray cmykProfile;
+    // A JPEG in Adobe RGB by its Exif alone, as cameras write them.
+    bool exifAdobeRgb = false;
 
     // A fresh reader from the file's start for each decode, forced to the
     // recognised format so that no other decoder ever sees the file.
@@ -116,12 +120,13 @@ struct RasterPicture::OpenFile {
         return result;
     }
 
-    static QImage read(QImageReader& reader) {
+    [[nodiscard]] QImage read(QImageReader& reader) const {
         QImage image;
         // A failed read may leave rows that were never written; only a
         // reader that reports success (a truncated JPEG does, with the
         // missing rows filled) is drawn.
         if (!reader.read(&image)) return {};
+        if (exifAdobeRgb && !image.colorSpace().isValid()) image.setColorSpace(QColorSpace::AdobeRgb);
         return image;
     }
 };
@@ -156,13 +161,13 @@ QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {
     }
     auto reader = file_->reader();
     if (scalesBadly(reader->imageFormat())) {
-        QImage image = OpenFile::read(*reader);
+        QImage image = file_->read(*reader);
         if (image.isNull()) return {};
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
         return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     reader->setScaledSize(stored);
-    return OpenFile::read(*reader);
+    return file_->read(*reader);
 }
 
 QImage RasterPicture::decodeRegionAsRecorded(QRect region) const {
@@ -183,7 +188,7 @@ QImage RasterPicture::decodeRegionAsRecorded(QRect region) const {
         reader->setClipRect(storedFromUpright.mapRect(QRectF(region)).toAlignedRect() &
                             QRect(QPoint(0, 0), file_->storedSize));
     }
-    return OpenFile::read(*reader);
+    return file_->read(*reader);
 }
 
 RasterPicture LoadRasterPicture(const std::string& path) {
@@ -238,6 +243,7 @@ RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atom
             cost.blockVisits > kMaxJpegPasses * cost.blocks)
             return picture;
         open->cmykProfile = cmykJpegProfile(open->file);
+        open->exifAdobeRgb = open->cmykProfile.isEmpty() && jpegExifSaysAdobeRgb(open->file);
     }
 
     picture.kind_ = PictureKind::Raster;
