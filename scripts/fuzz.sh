@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh [seconds] [processes per target] [target...]
 #
 # Defaults: 60 seconds, 1 process, every target (picture, heif, jxl,
-# camera_raw, cmyk_jpeg, hidden_list, version_strings, os_release,
+# camera_raw, cmyk_jpeg, jpeg_exif, hidden_list, version_strings, os_release,
 # wide_text). Each target grows a corpus of its own in
 # build/fuzz/corpus/<target>, from the seeds in tests/fuzz/corpus/<target>;
 # an input that makes it fail is written to build/fuzz/crashes/<target>/ and
@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 processes=${2:-1}
 targets=("${@:3}")
-[ ${#targets[@]} -gt 0 ] || targets=(picture heif jxl camera_raw cmyk_jpeg hidden_list version_strings os_release wide_text)
+[ ${#targets[@]} -gt 0 ] || targets=(picture heif jxl camera_raw cmyk_jpeg jpeg_exif hidden_list version_strings os_release wide_text)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVANE_FUZZ=ON \
   -DSORVANE_BUILD_TESTS=OFF -DSORVANE_BUILD_BENCH=OFF >/dev/null

@@ -30,6 +30,10 @@ bool fuzzCameraRaw(const std::uint8_t* data, std::size_t size);
 // and converted with a real CMYK profile.
 bool fuzzCmykJpeg(const std::uint8_t* data, std::size_t size);
 
+// The input as the Exif segment of a JPEG, read for the colour space it
+// records.
+bool fuzzJpegExif(const std::uint8_t* data, std::size_t size);
+
 // The input as a folder's .hidden list: the folder is listed, and exactly
 // the entries named by one of its lines (or beginning with '.') are hidden.
 bool fuzzHiddenList(const std::uint8_t* data, std::size_t size);

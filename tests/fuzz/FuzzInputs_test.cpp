@@ -33,6 +33,7 @@ std::vector<KeptInput> keptInputs() {
                                                                   {"jxl", fuzzJxl},
                                                                   {"camera_raw", fuzzCameraRaw},
                                                                   {"cmyk_jpeg", fuzzCmykJpeg},
+                                                                  {"jpeg_exif", fuzzJpegExif},
                                                                   {"hidden_list", fuzzHiddenList},
                                                                   {"version_strings", fuzzVersionStrings},
                                                                   {"os_release", fuzzOsRelease},
@@ -63,8 +64,8 @@ TEST_P(FuzzInputs, HarnessHolds) {
 
 // Every folder holds at least its seeds.
 TEST(FuzzCorpus, EveryTargetHasSeeds) {
-    for (const char* target : {"picture", "heif", "jxl", "camera_raw", "cmyk_jpeg", "hidden_list",
-                               "version_strings", "os_release", "wide_text"}) {
+    for (const char* target : {"picture", "heif", "jxl", "camera_raw", "cmyk_jpeg", "jpeg_exif",
+                               "hidden_list", "version_strings", "os_release", "wide_text"}) {
         const std::vector<KeptInput> inputs = keptInputs();
         EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [&](const KeptInput& input) {
             return input.target == target && input.file.parent_path().parent_path().filename() == "corpus";
