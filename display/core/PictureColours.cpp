@@ -2,6 +2,8 @@
 
 #include <QPointF>
 
+#include "display/core/ProfileConversion.h"
+
 namespace sorvane {
 
 namespace {
@@ -25,7 +27,14 @@ bool convertsInPlace(QImage::Format format) {
 
 QImage inSrgb(QImage image) {
     const QColorSpace recorded = image.colorSpace();
-    if (image.isNull() || !recorded.isValid()) return image;
+    if (image.isNull()) return image;
+    // A profile that Qt cannot apply leaves an invalid colour space that
+    // still holds the profile's bytes; Little CMS applies those.
+    if (!recorded.isValid()) {
+        if (recorded.iccProfile().isEmpty()) return image;
+        QImage converted = convertedFromProfile(image, recorded.iccProfile());
+        return converted.isNull() ? image : converted;
+    }
     const QColorSpace srgb(QColorSpace::SRgb);
     if (recorded == srgb) return image;
     if (!convertsInPlace(image.format()))
@@ -33,6 +42,8 @@ QImage inSrgb(QImage image) {
     image.convertToColorSpace(srgb);
     return image;
 }
+
+bool recordsColours(const QColorSpace& space) { return space.isValid() || !space.iccProfile().isEmpty(); }
 
 QColorSpace colourSpaceOfIcc(const QByteArray& profile) {
     if (profile.isEmpty()) return {};

@@ -15,6 +15,7 @@
 #include "display/core/JpegDecodeCost.h"
 #include "display/core/JxlPicture.h"
 #include "display/core/PictureColours.h"
+#include "display/core/PngProfile.h"
 #include "display/core/ScaledDecoders.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -99,6 +100,18 @@ struct RasterPicture::OpenFile {
     // The CMYK profile of a CMYK JPEG that carries one, which its pixels
     // are converted with; Qt's reader, used otherwise, ignores it.
     QByteArray cmykProfile;
+    // The profile of a PNG that Qt's colour spaces cannot apply, which
+    // Qt's reader then leaves off the picture (its JPEG reader keeps it),
+    // as a colour space holding its bytes.
+    QColorSpace unappliedProfile;
+
+    // `image` as decoded, with the profile that Qt's reader left off.
+    QImage withProfile(QImage image) const {
+        if (!image.isNull() && !unappliedProfile.iccProfile().isEmpty() &&
+            !recordsColours(image.colorSpace()))
+            image.setColorSpace(unappliedProfile);
+        return image;
+    }
 
     // A fresh reader from the file's start for each decode, forced to the
     // recognised format so that no other decoder ever sees the file.
@@ -135,9 +148,15 @@ void RasterPicture::release() { file_.reset(); }
 
 // Colours are converted to sRGB at the size drawn, after the reduction,
 // where it costs least.
-QImage RasterPicture::decodeScaled(QSize target) const { return inSrgb(decodeScaledAsRecorded(target)); }
+QImage RasterPicture::decodeScaled(QSize target) const {
+    if (!file_) return {};
+    return inSrgb(file_->withProfile(decodeScaledAsRecorded(target)));
+}
 
-QImage RasterPicture::decodeRegion(QRect region) const { return inSrgb(decodeRegionAsRecorded(region)); }
+QImage RasterPicture::decodeRegion(QRect region) const {
+    if (!file_) return {};
+    return inSrgb(file_->withProfile(decodeRegionAsRecorded(region)));
+}
 
 QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {
     if (!file_ || target.isEmpty()) return {};
@@ -238,6 +257,12 @@ RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atom
             cost.blockVisits > kMaxJpegPasses * cost.blocks)
             return picture;
         open->cmykProfile = cmykJpegProfile(open->file);
+    }
+    if (std::string_view(format.qtFormat) == "png") {
+        if (const QByteArray profile = pngProfile(open->file); !profile.isEmpty()) {
+            QColorSpace space = colourSpaceOfIcc(profile);
+            if (!space.isValid()) open->unappliedProfile = std::move(space);
+        }
     }
 
     picture.kind_ = PictureKind::Raster;
