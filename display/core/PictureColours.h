@@ -3,14 +3,20 @@
 #include <QColorSpace>
 #include <QImage>
 
+#include "display/core/ScreenColours.h"
+
 namespace sorvane {
 
 // `image` converted from the colour space it records (an embedded ICC
-// profile, a PNG's chromaticities and gamma) to sRGB, which the screen is
-// taken to show: by Qt's colour spaces where they apply the profile, by
-// Little CMS where they cannot (lookup tables). Unchanged when it records
-// none or sRGB, or a profile that neither can apply to its pixels (a CMYK
-// profile on RGB pixels, a damaged profile).
+// profile, a PNG's chromaticities and gamma) to the screen's colours
+// `screen`: by Qt's colour spaces where they apply both, by Little CMS
+// where they cannot (lookup tables). A picture that records no colour
+// space, or a profile that neither can apply to its pixels (a CMYK profile
+// on RGB pixels, a damaged profile), is taken to be in sRGB: on an sRGB
+// screen it is left as it is.
+[[nodiscard]] QImage inScreenColours(QImage image, const ScreenColours& screen);
+
+// `image` in sRGB, as inScreenColours on an sRGB screen.
 [[nodiscard]] QImage inSrgb(QImage image);
 
 // Whether `space` says anything of the colours: a colour space that Qt

@@ -39,28 +39,48 @@ bool describesPixels(cmsHPROFILE profile) {
     }
 }
 
+Profile opened(const QByteArray& bytes) {
+    return Profile(cmsOpenProfileFromMem(bytes.constData(), static_cast<cmsUInt32Number>(bytes.size())));
+}
+
+// The transform from pixels `from` of profile `source` to pixels `to` of
+// the RGB profile `target`, either sRGB when empty; null when Little CMS
+// cannot build it. The alpha channel, where both have one, is copied
+// across.
+std::unique_ptr<void, TransformDelete> newTransform(const QByteArray& source, cmsUInt32Number from,
+                                                    const QByteArray& target, cmsUInt32Number to) {
+    const auto openedOrSrgb = [](const QByteArray& bytes) {
+        return bytes.isEmpty() ? Profile(cmsCreate_sRGBProfile()) : opened(bytes);
+    };
+    const Profile input = openedOrSrgb(source);
+    const Profile output = openedOrSrgb(target);
+    if (!input || !output || !describesPixels(input.get()) || !describesPixels(output.get()) ||
+        cmsGetColorSpace(output.get()) != cmsSigRgbData)
+        return nullptr;
+    const cmsUInt32Number flags = T_EXTRA(from) == T_EXTRA(to) ? cmsFLAGS_COPY_ALPHA : 0;
+    return std::unique_ptr<void, TransformDelete>(
+        cmsCreateTransform(input.get(), from, output.get(), to, INTENT_PERCEPTUAL, flags));
+}
+
 // Building a transform from a profile of lookup tables takes longer than
 // applying it to a drawn picture, and a folder's pictures mostly carry the
 // same profile: each decoding thread keeps the last one it built.
-// The alpha channel, where both have one, is copied across.
-cmsHTRANSFORM transformFor(const QByteArray& bytes, cmsUInt32Number from, cmsUInt32Number to) {
+cmsHTRANSFORM transformFor(const QByteArray& source, cmsUInt32Number from, const QByteArray& target,
+                           cmsUInt32Number to) {
     struct Last {
-        QByteArray profile;
+        QByteArray source;
+        QByteArray target;
         cmsUInt32Number from = 0;
         cmsUInt32Number to = 0;
         std::unique_ptr<void, TransformDelete> transform;
     };
     thread_local Last last;
-    if (last.transform && last.from == from && last.to == to && last.profile == bytes)
+    if (last.transform && last.from == from && last.to == to && last.source == source &&
+        last.target == target)
         return last.transform.get();
-    last.transform.reset();
-    const Profile source(
-        cmsOpenProfileFromMem(bytes.constData(), static_cast<cmsUInt32Number>(bytes.size())));
-    const Profile srgb(cmsCreate_sRGBProfile());
-    if (!source || !srgb || !describesPixels(source.get())) return nullptr;
-    const cmsUInt32Number flags = T_EXTRA(from) == T_EXTRA(to) ? cmsFLAGS_COPY_ALPHA : 0;
-    last.transform.reset(cmsCreateTransform(source.get(), from, srgb.get(), to, INTENT_PERCEPTUAL, flags));
-    last.profile = bytes;
+    last.transform = newTransform(source, from, target, to);
+    last.source = source;
+    last.target = target;
     last.from = from;
     last.to = to;
     return last.transform.get();
@@ -84,37 +104,40 @@ void transformRows(cmsHTRANSFORM transform, const QImage& from, QImage& to) {
 
 }  // namespace
 
-QImage convertedFromProfile(const QImage& image, const QByteArray& profile) {
-    if (image.isNull() || profile.isEmpty()) return {};
-    switch (spaceOf(profile)) {
+QImage convertedFromProfile(const QImage& image, const QByteArray& from, const QByteArray& to) {
+    if (image.isNull() || from.isEmpty()) return {};
+    switch (spaceOf(from)) {
         case cmsSigRgbData: {
             const bool alpha = image.hasAlphaChannel();
             QImage pixels =
                 image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
             const cmsUInt32Number format = alpha ? kPremultipliedPixel : kPixel;
-            cmsHTRANSFORM transform = transformFor(profile, format, format);
+            cmsHTRANSFORM transform = transformFor(from, format, to, format);
             if (!transform || pixels.isNull()) return {};
             // Converted in place: the pixels are a copy already.
             transformRows(transform, pixels, pixels);
-            pixels.setColorSpace(QColorSpace(QColorSpace::SRgb));
+            pixels.setColorSpace(QColorSpace());
             return pixels;
         }
         case cmsSigGrayData: {
             const bool wide = image.format() == QImage::Format_Grayscale16;
             if (!wide && image.format() != QImage::Format_Grayscale8) return {};
-            cmsHTRANSFORM transform = transformFor(profile, wide ? TYPE_GRAY_16 : TYPE_GRAY_8, kPixel);
+            cmsHTRANSFORM transform = transformFor(from, wide ? TYPE_GRAY_16 : TYPE_GRAY_8, to, kPixel);
             QImage result(image.size(), QImage::Format_RGB32);
             if (!transform || result.isNull()) return {};
             // The transform writes the colours only; the pixels stay opaque.
             result.fill(Qt::white);
             transformRows(transform, image, result);
             result.setDevicePixelRatio(image.devicePixelRatio());
-            result.setColorSpace(QColorSpace(QColorSpace::SRgb));
             return result;
         }
         default:
             return {};
     }
+}
+
+bool convertsInto(const QByteArray& profile) {
+    return !profile.isEmpty() && newTransform({}, kPixel, profile, kPixel) != nullptr;
 }
 
 }  // namespace sorvane

@@ -146,16 +146,16 @@ RasterPicture& RasterPicture::operator=(RasterPicture&&) noexcept = default;
 
 void RasterPicture::release() { file_.reset(); }
 
-// Colours are converted to sRGB at the size drawn, after the reduction,
+// Colours are converted to the screen's at the size drawn, after the reduction,
 // where it costs least.
 QImage RasterPicture::decodeScaled(QSize target) const {
     if (!file_) return {};
-    return inSrgb(file_->withProfile(decodeScaledAsRecorded(target)));
+    return inScreenColours(file_->withProfile(decodeScaledAsRecorded(target)), screenColours());
 }
 
 QImage RasterPicture::decodeRegion(QRect region) const {
     if (!file_) return {};
-    return inSrgb(file_->withProfile(decodeRegionAsRecorded(region)));
+    return inScreenColours(file_->withProfile(decodeRegionAsRecorded(region)), screenColours());
 }
 
 QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {

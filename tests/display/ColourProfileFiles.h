@@ -43,11 +43,19 @@ inline cmsPipeline* tablePipeline(cmsUInt32Number inputs, cmsToneCurve* curve, c
     return pipeline;
 }
 
+inline cmsInt32Number sampleByTransform(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), in, out, 1);
+    return TRUE;
+}
+
 // A version 4 profile of `space` (RGB or grey pixels) whose only colour
-// tag is an A2B0 lookup table that maps the device values through the
-// curve `gamma`, then `toXyz` (linear values to PCS XYZ, the table's
-// encoding). Qt's colour spaces cannot apply it; Little CMS can.
-inline std::string tableProfile(cmsColorSpaceSignature space, double gamma, cmsHTRANSFORM toXyz) {
+// tags are lookup tables: A2B0 maps the device values through the curve
+// `gamma`, then `toXyz` (linear values to PCS XYZ, the table's encoding);
+// with `fromXyz` (its inverse) B2A0 maps back, for a profile that pictures
+// can be converted into. Qt's colour spaces cannot apply it; Little CMS
+// can.
+inline std::string tableProfile(cmsColorSpaceSignature space, double gamma, cmsHTRANSFORM toXyz,
+                                cmsHTRANSFORM fromXyz = nullptr) {
     const Profile profile(cmsCreateProfilePlaceholder(nullptr));
     cmsSetProfileVersion(profile.get(), 4.3);
     cmsSetDeviceClass(profile.get(), cmsSigDisplayClass);
@@ -55,38 +63,58 @@ inline std::string tableProfile(cmsColorSpaceSignature space, double gamma, cmsH
     cmsSetPCS(profile.get(), cmsSigXYZData);
     cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
     const cmsUInt32Number inputs = space == cmsSigGrayData ? 1 : 3;
-    // The table maps linear values onto XYZ, which it interpolates exactly.
-    cmsPipeline* pipeline = tablePipeline(
-        inputs, curve, inputs == 1 ? 2 : 9,
-        [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
-            cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), in, out, 1);
-            return TRUE;
-        },
-        toXyz);
-    cmsWriteTag(profile.get(), cmsSigAToB0Tag, pipeline);
+    // The tables map linear values onto XYZ and back, which they
+    // interpolate exactly (within the gamut).
+    cmsPipeline* forward = tablePipeline(inputs, curve, inputs == 1 ? 2 : 9, sampleByTransform, toXyz);
+    cmsWriteTag(profile.get(), cmsSigAToB0Tag, forward);
+    cmsPipelineFree(forward);
+    if (fromXyz != nullptr && inputs == 3) {
+        cmsToneCurve* inverse = cmsReverseToneCurve(curve);
+        cmsToneCurve* inverses[3] = {inverse, inverse, inverse};
+        cmsPipeline* backward = cmsPipelineAlloc(nullptr, 3, 3);
+        cmsPipelineInsertStage(backward, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+        cmsStage* table = cmsStageAllocCLut16bit(nullptr, 17, 3, 3, nullptr);
+        cmsStageSampleCLut16bit(table, sampleByTransform, fromXyz, 0);
+        cmsPipelineInsertStage(backward, cmsAT_END, table);
+        cmsPipelineInsertStage(backward, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, inverses));
+        cmsWriteTag(profile.get(), cmsSigBToA0Tag, backward);
+        cmsPipelineFree(backward);
+        cmsFreeToneCurve(inverse);
+    }
     cmsWriteTag(profile.get(), cmsSigMediaWhitePointTag, cmsD50_XYZ());
     cmsMLU* description = cmsMLUalloc(nullptr, 1);
     cmsMLUsetASCII(description, "en", "US", "Lookup table");
     cmsWriteTag(profile.get(), cmsSigProfileDescriptionTag, description);
     cmsMLUfree(description);
-    cmsPipelineFree(pipeline);
     cmsFreeToneCurve(curve);
     return profileBytes(profile.get());
 }
 
-// Adobe RGB (1998) (its primaries, D65, gamma 563/256) as a lookup table.
-inline std::string adobeRgbTableProfile() {
+// Adobe RGB (1998) (its primaries, D65, gamma 563/256) as a matrix and
+// tone curves, with `gamma` 1.0 its linear form.
+inline Profile adobeRgbProfile(double gamma = 563.0 / 256.0) {
     const cmsCIExyY white{0.3127, 0.3290, 1.0};
     const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
-    cmsToneCurve* curves[3] = {linear, linear, linear};
-    const Profile linearRgb(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(linear);
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    Profile profile(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(curve);
+    return profile;
+}
+
+inline std::string adobeRgbMatrixProfile() { return profileBytes(adobeRgbProfile().get()); }
+
+// Adobe RGB (1998) as lookup tables, both ways.
+inline std::string adobeRgbTableProfile() {
+    const Profile linearRgb = adobeRgbProfile(1.0);
     const Profile xyz(cmsCreateXYZProfile());
     cmsHTRANSFORM toXyz = cmsCreateTransform(linearRgb.get(), TYPE_RGB_16, xyz.get(), TYPE_XYZ_16,
                                              INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
-    std::string bytes = tableProfile(cmsSigRgbData, 563.0 / 256.0, toXyz);
+    cmsHTRANSFORM fromXyz = cmsCreateTransform(xyz.get(), TYPE_XYZ_16, linearRgb.get(), TYPE_RGB_16,
+                                               INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    std::string bytes = tableProfile(cmsSigRgbData, 563.0 / 256.0, toXyz, fromXyz);
     cmsDeleteTransform(toXyz);
+    cmsDeleteTransform(fromXyz);
     return bytes;
 }
 
