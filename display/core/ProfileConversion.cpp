@@ -23,7 +23,6 @@ using Profile = std::unique_ptr<void, ProfileClose>;
 // little-endian machine.
 constexpr bool kLittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
 constexpr cmsUInt32Number kPixel = kLittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
-constexpr cmsUInt32Number kPremultipliedPixel = kLittleEndian ? TYPE_BGRA_8_PREMUL : TYPE_ARGB_8_PREMUL;
 
 // The profiles that describe pixels as a device holds them; a device link,
 // an abstract or a named-colour profile does not.
@@ -89,17 +88,19 @@ cmsHTRANSFORM transformFor(const QByteArray& source, cmsUInt32Number from, const
 // The colour space of the profile's pixels, zero when Little CMS cannot
 // open it.
 cmsColorSpaceSignature spaceOf(const QByteArray& bytes) {
-    const Profile profile(
-        cmsOpenProfileFromMem(bytes.constData(), static_cast<cmsUInt32Number>(bytes.size())));
+    const Profile profile = opened(bytes);
     if (!profile) return cmsColorSpaceSignature{};
     return cmsGetColorSpace(profile.get());
 }
 
-// Each row of `from` through `transform` into the same row of `to`.
+// Each row of `from` through `transform` into the same row of `to`, which
+// may be `from` itself.
 void transformRows(cmsHTRANSFORM transform, const QImage& from, QImage& to) {
-    for (int y = 0; y < from.height(); ++y)
-        cmsDoTransform(transform, from.constScanLine(y), to.scanLine(y),
-                       static_cast<cmsUInt32Number>(from.width()));
+    for (int y = 0; y < from.height(); ++y) {
+        uchar* row = to.scanLine(y);
+        const uchar* source = &from == &to ? row : from.constScanLine(y);
+        cmsDoTransform(transform, source, row, static_cast<cmsUInt32Number>(from.width()));
+    }
 }
 
 }  // namespace
@@ -108,13 +109,13 @@ QImage convertedFromProfile(const QImage& image, const QByteArray& from, const Q
     if (image.isNull() || from.isEmpty()) return {};
     switch (spaceOf(from)) {
         case cmsSigRgbData: {
-            const bool alpha = image.hasAlphaChannel();
+            // Little CMS converts the colours of translucent pixels
+            // unpremultiplied (its premultiplied formats drift from them).
             QImage pixels =
-                image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-            const cmsUInt32Number format = alpha ? kPremultipliedPixel : kPixel;
-            cmsHTRANSFORM transform = transformFor(from, format, to, format);
+                image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+            cmsHTRANSFORM transform = transformFor(from, kPixel, to, kPixel);
             if (!transform || pixels.isNull()) return {};
-            // Converted in place: the pixels are a copy already.
+            // In place: the copy is pixels' own once its first row is written.
             transformRows(transform, pixels, pixels);
             pixels.setColorSpace(QColorSpace());
             return pixels;
