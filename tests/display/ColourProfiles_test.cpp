@@ -1,8 +1,11 @@
 // Pictures that record a colour space other than sRGB are shown in sRGB:
 // the pane shows the sRGB values of their colours.
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <QByteArray>
 #include <QColor>
@@ -246,6 +249,28 @@ TEST(TableProfiles, KeepAlpha) {
                                   128);
         EXPECT_TRUE(test::colourNear(decoded.pixelColor(1, 1), adobeRgbHalf, 3));
     }
+}
+
+// Pictures are decoded on several threads at once; each converts with
+// transforms of its own, for one profile or for several in turn.
+TEST(TableProfiles, ConvertOnSeveralThreadsAtOnce) {
+    test::TempTree tree;
+    const std::string table = tree.writeFile("table.jpg", carrying("jpeg", test::adobeRgbTableProfile()));
+    const std::string grey = tree.writeFile("grey.png", greyCarrying("png", test::linearGreyTableProfile()));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 6; ++i) {
+                const bool tableNow = (t + i) % 2 == 0 || t == 0;
+                const QImage image = LoadRasterPicture(tableNow ? table : grey).decodeScaled(QSize(16, 12));
+                if (image.isNull() || !test::colourNear(image.pixelColor(1, 1),
+                                                        tableNow ? kAdobeRgbInSrgb : kLinearGreyInSrgb, 3))
+                    ++wrong;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 // The viewer's parts of a picture are decoded by Qt's readers, not the
