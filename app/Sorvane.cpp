@@ -10,6 +10,8 @@
 
 #include "app/DisplayCheck.h"
 #include "app/StartPath.h"
+#include "display/core/ScreenColours.h"
+#include "platform/qt/ScreenProfile.h"
 #include "ui/Main.h"
 
 namespace {
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(SORVANE_APP_ID));
     qInstallMessageHandler(previous);
     if (!heldBack.isEmpty()) std::fputs(heldBack.toLocal8Bit().constData(), stderr);
+
+    // Read once, before the first picture is decoded: every picture decoded
+    // and kept is in the same colours.
+    sorvane::setScreenColours(sorvane::ScreenColours::ofProfile(sorvane::platform::ScreenIccProfile()));
 
     sorvane::TForm1 Form1(nullptr, start.value_or(sorvane::StartItem{}));
     Form1.CreateViewer();

@@ -36,6 +36,7 @@
 #include "display/core/PictureColours.h"
 #include "display/core/RasterPicture.h"
 #include "display/rules/FitRule.h"
+#include "tests/display/ColourProfileFiles.h"
 #include "tests/display/DngFile.h"
 
 namespace {
@@ -193,10 +194,23 @@ int main(int argc, char** argv) {
     QImage drawn = twentyFour.scaled(kPane, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawn.setColorSpace(QColorSpace::DisplayP3);
     const double colour = medianMs([&] { const QImage converted = sorvane::inSrgb(drawn); });
+    // A profile of lookup tables goes to Little CMS: the first picture
+    // builds the transform, the next ones reuse it.
+    drawn.setColorSpace(
+        QColorSpace::fromIccProfile(QByteArray::fromStdString(sorvane::test::adobeRgbTableProfile())));
+    const auto started = std::chrono::steady_clock::now();
+    { const QImage converted = sorvane::inSrgb(drawn); }
+    const double firstTable =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double table = medianMs([&] { const QImage converted = sorvane::inSrgb(drawn); });
     if (!fixtures.empty()) {
         const double pane = medianMs([&] { programPath(fixtures.front().path); });
         std::printf("\nDisplay P3 to sRGB at 1500 x 1000: %.1f ms, %.0f%% of the %s pane (target: <= 10%%)\n",
                     colour, 100.0 * colour / pane, fixtures.front().name);
+        std::printf(
+            "Lookup-table profile to sRGB at 1500 x 1000: %.1f ms, the first %.1f ms, %.0f%% of the pane "
+            "(target: <= 10%%)\n",
+            table, firstTable, 100.0 * table / pane);
     }
     return 0;
 }

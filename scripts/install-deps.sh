@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins
   libheif-dev libheif-examples libavif-bin libjxl-dev libjxl-tools
   libraw-dev libtiff-dev libimage-exiftool-perl icc-profiles-free
-  libjpeg-dev liblcms2-dev libexif-dev libgs-common libwebp-dev libgif-dev
+  libjpeg-dev liblcms2-dev libexif-dev libpng-dev libgs-common libwebp-dev libgif-dev
   libicu-dev libglib2.0-dev libxcb1-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic fonts-liberation2

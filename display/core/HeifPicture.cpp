@@ -117,7 +117,7 @@ QImage decodeHandle(const heif_image_handle* handle, const QColorSpace& space) {
                                                                        : QImage::Format_RGBA8888;
     // Copied out of libheif's buffer, which goes with the image.
     QImage result = QImage(pixels, width, height, stride, format).copy();
-    if (space.isValid()) result.setColorSpace(space);
+    if (recordsColours(space)) result.setColorSpace(space);
     return result;
 }
 

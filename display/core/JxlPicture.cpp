@@ -225,7 +225,7 @@ private:
                 }
                 case JXL_DEC_FULL_IMAGE:
                     // The first frame is all that is shown.
-                    if (space.isValid()) image.setColorSpace(space);
+                    if (recordsColours(space)) image.setColorSpace(space);
                     return image;
                 default:
                     return {};

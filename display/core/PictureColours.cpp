@@ -2,6 +2,8 @@
 
 #include <QPointF>
 
+#include "display/core/ProfileConversion.h"
+
 namespace sorvane {
 
 namespace {
@@ -23,16 +25,42 @@ bool convertsInPlace(QImage::Format format) {
 
 }  // namespace
 
-QImage inSrgb(QImage image) {
-    const QColorSpace recorded = image.colorSpace();
-    if (image.isNull() || !recorded.isValid()) return image;
-    const QColorSpace srgb(QColorSpace::SRgb);
-    if (recorded == srgb) return image;
+QImage inScreenColours(QImage image, const ScreenColours& screen) {
+    if (image.isNull()) return image;
+    QColorSpace source = image.colorSpace();
+    if (!source.isValid()) {
+        // A profile that Qt cannot apply leaves an invalid colour space
+        // that still holds the profile's bytes; Little CMS applies those.
+        if (!source.iccProfile().isEmpty()) {
+            QImage converted = convertedFromProfile(image, source.iccProfile(), screen.profile());
+            if (!converted.isNull()) {
+                converted.setColorSpace(screen.space());
+                return converted;
+            }
+        }
+        // Colours recorded nowhere, or in a profile that neither applies,
+        // are taken to be sRGB, as the web takes them.
+        source = QColorSpace(QColorSpace::SRgb);
+    }
+    const QColorSpace& target = screen.space();
+    if (source == target) return image;
+    if (!target.isValid()) {
+        // A screen profile that only Little CMS applies.
+        QImage converted = convertedFromProfile(image, source.iccProfile(), screen.profile());
+        if (converted.isNull()) return image;
+        converted.setColorSpace(target);
+        return converted;
+    }
     if (!convertsInPlace(image.format()))
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    image.convertToColorSpace(srgb);
+    image.setColorSpace(source);
+    image.convertToColorSpace(target);
     return image;
 }
+
+QImage inSrgb(QImage image) { return inScreenColours(std::move(image), ScreenColours()); }
+
+bool recordsColours(const QColorSpace& space) { return space.isValid() || !space.iccProfile().isEmpty(); }
 
 QColorSpace colourSpaceOfIcc(const QByteArray& profile) {
     if (profile.isEmpty()) return {};

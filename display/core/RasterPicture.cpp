@@ -17,6 +17,7 @@
 #include "display/core/JpegExifColours.h"
 #include "display/core/JxlPicture.h"
 #include "display/core/PictureColours.h"
+#include "display/core/PngProfile.h"
 #include "display/core/ScaledDecoders.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -103,6 +104,18 @@ struct RasterPicture::OpenFile {
     QByteArray cmykProfile;
     // A JPEG in Adobe RGB by its Exif alone, as cameras write them.
     bool exifAdobeRgb = false;
+    // The profile of a PNG that Qt's colour spaces cannot apply, which
+    // Qt's reader then leaves off the picture (its JPEG reader keeps it),
+    // as a colour space holding its bytes.
+    QColorSpace unappliedProfile;
+
+    // `image` as decoded, with the profile that Qt's reader left off.
+    QImage withProfile(QImage image) const {
+        if (!image.isNull() && !unappliedProfile.iccProfile().isEmpty() &&
+            !recordsColours(image.colorSpace()))
+            image.setColorSpace(unappliedProfile);
+        return image;
+    }
 
     // A fresh reader from the file's start for each decode, forced to the
     // recognised format so that no other decoder ever sees the file.
@@ -138,11 +151,17 @@ RasterPicture& RasterPicture::operator=(RasterPicture&&) noexcept = default;
 
 void RasterPicture::release() { file_.reset(); }
 
-// Colours are converted to sRGB at the size drawn, after the reduction,
+// Colours are converted to the screen's at the size drawn, after the reduction,
 // where it costs least.
-QImage RasterPicture::decodeScaled(QSize target) const { return inSrgb(decodeScaledAsRecorded(target)); }
+QImage RasterPicture::decodeScaled(QSize target) const {
+    if (!file_) return {};
+    return inScreenColours(file_->withProfile(decodeScaledAsRecorded(target)), screenColours());
+}
 
-QImage RasterPicture::decodeRegion(QRect region) const { return inSrgb(decodeRegionAsRecorded(region)); }
+QImage RasterPicture::decodeRegion(QRect region) const {
+    if (!file_) return {};
+    return inScreenColours(file_->withProfile(decodeRegionAsRecorded(region)), screenColours());
+}
 
 QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {
     if (!file_ || target.isEmpty()) return {};
@@ -244,6 +263,12 @@ RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atom
             return picture;
         open->cmykProfile = cmykJpegProfile(open->file);
         open->exifAdobeRgb = open->cmykProfile.isEmpty() && jpegExifSaysAdobeRgb(open->file);
+    }
+    if (std::string_view(format.qtFormat) == "png") {
+        if (const QByteArray profile = pngProfile(open->file); !profile.isEmpty()) {
+            QColorSpace space = colourSpaceOfIcc(profile);
+            if (!space.isValid()) open->unappliedProfile = std::move(space);
+        }
     }
 
     picture.kind_ = PictureKind::Raster;

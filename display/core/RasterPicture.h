@@ -35,10 +35,10 @@ public:
 
     // The whole picture scaled smoothly to `target` pixels, decoding no more
     // than that size needs (a JPEG is decoded at a reduced size where one
-    // suffices), in sRGB. Null when it does not decode; a damaged JPEG gives
+    // suffices), in the screen's colours (screenColours). Null when it does not decode; a damaged JPEG gives
     // what decoded of it.
     [[nodiscard]] QImage decodeScaled(QSize target) const;
-    // The part `region` of the picture at its own size, in sRGB; only that
+    // The part `region` of the picture at its own size, in the screen's colours; only that
     // part is kept in memory.
     [[nodiscard]] QImage decodeRegion(QRect region) const;
 

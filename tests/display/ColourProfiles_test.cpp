@@ -1,18 +1,25 @@
 // Pictures that record a colour space other than sRGB are shown in sRGB:
 // the pane shows the sRGB values of their colours.
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <QByteArray>
 #include <QColor>
 #include <QColorSpace>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <gtest/gtest.h>
 
 #include "display/core/ComposePicture.h"
+#include "display/core/PictureColours.h"
+#include "display/core/RasterPicture.h"
+#include "tests/display/ColourProfileFiles.h"
 #include "tests/display/TestPictures.h"
 #include "tests/display/ToolPictures.h"
 #include "tests/support/Pixels.h"
@@ -70,6 +77,36 @@ std::string jpegWithProfileFile(const char* profile) {
     return test::readWholeFile(path);
 }
 
+// A picture of kStored in `format` that carries `profile`, put in by hand:
+// Qt's writers leave out a profile that its colour spaces cannot apply.
+std::string carrying(const char* format, const std::string& profile) {
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(kStored);
+    const std::string written = test::encodeImage(image, format, 100);
+    if (profile.empty() || written.empty()) return {};
+    if (std::string(format) == "jpeg") return test::jpegWithProfile(written, profile);
+    if (std::string(format) == "webp") return test::webpWithProfile(written, 32, 24, profile);
+    return test::pngWithProfile(written, profile);
+}
+
+// The grey kStoredGrey stands for linear light under a grey profile of
+// gamma 1.0: in sRGB, 1.055 * (128/255)^(1/2.4) - 0.055 of full scale.
+const int kStoredGrey = 128;
+const QColor kLinearGreyInSrgb(188, 188, 188);
+
+std::string greyCarrying(const char* format, const std::string& profile) {
+    QImage image(32, 24, QImage::Format_Grayscale8);
+    image.fill(QColor(kStoredGrey, kStoredGrey, kStoredGrey));
+    const std::string written = test::encodeImage(image, format, 100);
+    if (profile.empty() || written.empty()) return {};
+    if (std::string(format) == "jpeg") return test::jpegWithProfile(written, profile);
+    return test::pngWithProfile(written, profile);
+}
+
+// The profile of lookup tables cut short: its header claims tags that are
+// not there.
+std::string damagedTableProfile() { return test::adobeRgbTableProfile().substr(0, 300); }
+
 struct ColourCase {
     const char* name;
     std::function<std::string()> file;
@@ -120,6 +157,46 @@ INSTANTIATE_TEST_SUITE_P(
         // Display P3's primaries with a plain gamma of 2.2.
         ColourCase{"PngChromaticitiesAndGamma", pngWithChromaticities, QColor(83, 153, 206), 3},
         ColourCase{"SrgbPngUnchanged", [] { return pngIn(QColorSpace::SRgb); }, kStored, 1},
+        // Profiles of lookup tables, which Little CMS applies.
+        ColourCase{"JpegAdobeRgbTable", [] { return carrying("jpeg", test::adobeRgbTableProfile()); },
+                   kAdobeRgbInSrgb, 3},
+        ColourCase{"PngAdobeRgbTable", [] { return carrying("png", test::adobeRgbTableProfile()); },
+                   kAdobeRgbInSrgb, 3},
+        ColourCase{"WebPAdobeRgbTable", [] { return carrying("webp", test::adobeRgbTableProfile()); },
+                   kAdobeRgbInSrgb, 3},
+        ColourCase{"AvifAdobeRgbTable",
+                   [] {
+                       return test::encodeWithTool(test::avifLossless(),
+                                                   carrying("png", test::adobeRgbTableProfile()));
+                   },
+                   kAdobeRgbInSrgb, 4},
+        ColourCase{"JxlAdobeRgbTable",
+                   [] {
+                       return test::encodeWithTool(test::jxlLossless(),
+                                                   carrying("png", test::adobeRgbTableProfile()));
+                   },
+                   kAdobeRgbInSrgb, 4},
+        ColourCase{"GreyJpegLinearCurve", [] { return greyCarrying("jpeg", test::linearGreyCurveProfile()); },
+                   kLinearGreyInSrgb, 2},
+        ColourCase{"GreyPngLinearCurve", [] { return greyCarrying("png", test::linearGreyCurveProfile()); },
+                   kLinearGreyInSrgb, 2},
+        ColourCase{"GreyJpegLinearTable", [] { return greyCarrying("jpeg", test::linearGreyTableProfile()); },
+                   kLinearGreyInSrgb, 2},
+        ColourCase{"GreyPngLinearTable", [] { return greyCarrying("png", test::linearGreyTableProfile()); },
+                   kLinearGreyInSrgb, 2},
+        // Profiles that neither applies leave the colours as stored.
+        ColourCase{"PngDamagedTableUnchanged", [] { return carrying("png", damagedTableProfile()); }, kStored,
+                   1},
+        ColourCase{"JpegDamagedTableUnchanged", [] { return carrying("jpeg", damagedTableProfile()); },
+                   kStored, 2},
+        ColourCase{"JpegCmykProfileUnchanged",
+                   [] {
+                       return carrying(
+                           "jpeg", test::readWholeFile("/usr/share/color/icc/ghostscript/default_cmyk.icc"));
+                   },
+                   kStored, 2},
+        ColourCase{"RgbPngGreyTableUnchanged", [] { return carrying("png", test::linearGreyTableProfile()); },
+                   kStored, 1},
         ColourCase{"HeicDisplayP3Profile",
                    [] { return test::encodeWithTool(test::heicLossless(), pngIn(QColorSpace::DisplayP3)); },
                    kDisplayP3InSrgb, 4},
@@ -143,6 +220,76 @@ INSTANTIATE_TEST_SUITE_P(
             },
             kDisplayP3InSrgb, 5}),
     [](const testing::TestParamInfo<ColourCase>& param) { return std::string(param.param.name); });
+
+// The profiles of lookup tables above are ones that Qt's colour spaces
+// cannot apply, and that Little CMS does.
+TEST(TableProfiles, AreBeyondQtsColourSpaces) {
+    for (const std::string& profile : {test::adobeRgbTableProfile(), test::linearGreyTableProfile()}) {
+        ASSERT_FALSE(profile.empty());
+        const QColorSpace space = colourSpaceOfIcc(QByteArray::fromStdString(profile));
+        EXPECT_FALSE(space.isValid());
+        EXPECT_EQ(space.iccProfile(), QByteArray::fromStdString(profile));
+    }
+}
+
+// Translucent pixels keep their alpha, and their colours are converted as
+// the opaque ones are.
+TEST(TableProfiles, KeepAlpha) {
+    QImage image(32, 24, QImage::Format_ARGB32);
+    image.fill(QColor(kStored.red(), kStored.green(), kStored.blue(), 128));
+    const std::string png =
+        test::pngWithProfile(test::encodeImage(image, "png"), test::adobeRgbTableProfile());
+    test::TempTree tree;
+    const RasterPicture picture = LoadRasterPicture(tree.writeFile("translucent.png", png));
+    for (QSize size : {QSize(16, 12), QSize(32, 24)}) {
+        SCOPED_TRACE(size.width());
+        const QImage decoded = picture.decodeScaled(size);
+        ASSERT_EQ(decoded.size(), size);
+        const QColor adobeRgbHalf(kAdobeRgbInSrgb.red(), kAdobeRgbInSrgb.green(), kAdobeRgbInSrgb.blue(),
+                                  128);
+        EXPECT_TRUE(test::colourNear(decoded.pixelColor(1, 1), adobeRgbHalf, 3));
+    }
+}
+
+// Pictures are decoded on several threads at once; each converts with
+// transforms of its own, for one profile or for several in turn.
+TEST(TableProfiles, ConvertOnSeveralThreadsAtOnce) {
+    test::TempTree tree;
+    const std::string table = tree.writeFile("table.jpg", carrying("jpeg", test::adobeRgbTableProfile()));
+    const std::string grey = tree.writeFile("grey.png", greyCarrying("png", test::linearGreyTableProfile()));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 6; ++i) {
+                const bool tableNow = (t + i) % 2 == 0 || t == 0;
+                const QImage image = LoadRasterPicture(tableNow ? table : grey).decodeScaled(QSize(16, 12));
+                if (image.isNull() || !test::colourNear(image.pixelColor(1, 1),
+                                                        tableNow ? kAdobeRgbInSrgb : kLinearGreyInSrgb, 3))
+                    ++wrong;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// The viewer's parts of a picture are decoded by Qt's readers, not the
+// reductions: their colours are converted all the same.
+class TableProfileRegions : public testing::TestWithParam<const char*> {};
+
+TEST_P(TableProfileRegions, ShowTheirSrgbValues) {
+    test::TempTree tree;
+    const RasterPicture picture =
+        LoadRasterPicture(tree.writeFile("picture", carrying(GetParam(), test::adobeRgbTableProfile())));
+    const QImage region = picture.decodeRegion(QRect(8, 4, 16, 12));
+    ASSERT_EQ(region.size(), QSize(16, 12));
+    EXPECT_TRUE(test::colourNear(region.pixelColor(1, 1), kAdobeRgbInSrgb, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TableProfileRegions, testing::Values("jpeg", "png", "webp"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
 
 }  // namespace
 }  // namespace sorvane

@@ -1,0 +1,144 @@
+#include "display/core/ProfileConversion.h"
+
+#include <memory>
+
+#include <QColorSpace>
+#include <QtEndian>
+
+#include <lcms2.h>
+
+namespace sorvane {
+
+namespace {
+
+struct ProfileClose {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+struct TransformDelete {
+    void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+using Profile = std::unique_ptr<void, ProfileClose>;
+
+// QImage's 32-bit pixels are words 0xAARRGGBB: in memory B, G, R, A on a
+// little-endian machine.
+constexpr bool kLittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+constexpr cmsUInt32Number kPixel = kLittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
+
+// The profiles that describe pixels as a device holds them; a device link,
+// an abstract or a named-colour profile does not.
+bool describesPixels(cmsHPROFILE profile) {
+    switch (cmsGetDeviceClass(profile)) {
+        case cmsSigInputClass:
+        case cmsSigDisplayClass:
+        case cmsSigOutputClass:
+        case cmsSigColorSpaceClass:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Profile opened(const QByteArray& bytes) {
+    return Profile(cmsOpenProfileFromMem(bytes.constData(), static_cast<cmsUInt32Number>(bytes.size())));
+}
+
+// The transform from pixels `from` of profile `source` to pixels `to` of
+// the RGB profile `target`, either sRGB when empty; null when Little CMS
+// cannot build it. The alpha channel, where both have one, is copied
+// across.
+std::unique_ptr<void, TransformDelete> newTransform(const QByteArray& source, cmsUInt32Number from,
+                                                    const QByteArray& target, cmsUInt32Number to) {
+    const auto openedOrSrgb = [](const QByteArray& bytes) {
+        return bytes.isEmpty() ? Profile(cmsCreate_sRGBProfile()) : opened(bytes);
+    };
+    const Profile input = openedOrSrgb(source);
+    const Profile output = openedOrSrgb(target);
+    if (!input || !output || !describesPixels(input.get()) || !describesPixels(output.get()) ||
+        cmsGetColorSpace(output.get()) != cmsSigRgbData)
+        return nullptr;
+    const cmsUInt32Number flags = T_EXTRA(from) == T_EXTRA(to) ? cmsFLAGS_COPY_ALPHA : 0;
+    return std::unique_ptr<void, TransformDelete>(
+        cmsCreateTransform(input.get(), from, output.get(), to, INTENT_PERCEPTUAL, flags));
+}
+
+// Building a transform from a profile of lookup tables takes longer than
+// applying it to a drawn picture, and a folder's pictures mostly carry the
+// same profile: each decoding thread keeps the last one it built.
+cmsHTRANSFORM transformFor(const QByteArray& source, cmsUInt32Number from, const QByteArray& target,
+                           cmsUInt32Number to) {
+    struct Last {
+        QByteArray source;
+        QByteArray target;
+        cmsUInt32Number from = 0;
+        cmsUInt32Number to = 0;
+        std::unique_ptr<void, TransformDelete> transform;
+    };
+    thread_local Last last;
+    if (last.transform && last.from == from && last.to == to && last.source == source &&
+        last.target == target)
+        return last.transform.get();
+    last.transform = newTransform(source, from, target, to);
+    last.source = source;
+    last.target = target;
+    last.from = from;
+    last.to = to;
+    return last.transform.get();
+}
+
+// The colour space of the profile's pixels, zero when Little CMS cannot
+// open it.
+cmsColorSpaceSignature spaceOf(const QByteArray& bytes) {
+    const Profile profile = opened(bytes);
+    if (!profile) return cmsColorSpaceSignature{};
+    return cmsGetColorSpace(profile.get());
+}
+
+// Each row of `from` through `transform` into the same row of `to`, which
+// may be `from` itself.
+void transformRows(cmsHTRANSFORM transform, const QImage& from, QImage& to) {
+    for (int y = 0; y < from.height(); ++y) {
+        uchar* row = to.scanLine(y);
+        const uchar* source = &from == &to ? row : from.constScanLine(y);
+        cmsDoTransform(transform, source, row, static_cast<cmsUInt32Number>(from.width()));
+    }
+}
+
+}  // namespace
+
+QImage convertedFromProfile(const QImage& image, const QByteArray& from, const QByteArray& to) {
+    if (image.isNull() || from.isEmpty()) return {};
+    switch (spaceOf(from)) {
+        case cmsSigRgbData: {
+            // Little CMS converts the colours of translucent pixels
+            // unpremultiplied (its premultiplied formats drift from them).
+            QImage pixels =
+                image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+            cmsHTRANSFORM transform = transformFor(from, kPixel, to, kPixel);
+            if (!transform || pixels.isNull()) return {};
+            // In place: the copy is pixels' own once its first row is written.
+            transformRows(transform, pixels, pixels);
+            pixels.setColorSpace(QColorSpace());
+            return pixels;
+        }
+        case cmsSigGrayData: {
+            const bool wide = image.format() == QImage::Format_Grayscale16;
+            if (!wide && image.format() != QImage::Format_Grayscale8) return {};
+            cmsHTRANSFORM transform = transformFor(from, wide ? TYPE_GRAY_16 : TYPE_GRAY_8, to, kPixel);
+            QImage result(image.size(), QImage::Format_RGB32);
+            if (!transform || result.isNull()) return {};
+            // The transform writes the colours only; the pixels stay opaque.
+            result.fill(Qt::white);
+            transformRows(transform, image, result);
+            result.setDevicePixelRatio(image.devicePixelRatio());
+            return result;
+        }
+        default:
+            return {};
+    }
+}
+
+bool convertsInto(const QByteArray& profile) {
+    return !profile.isEmpty() && newTransform({}, kPixel, profile, kPixel) != nullptr;
+}
+
+}  // namespace sorvane
