@@ -1,6 +1,10 @@
 #include "display/core/ProfileConversion.h"
 
+#include <algorithm>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <QColorSpace>
 #include <QtEndian>
@@ -56,7 +60,9 @@ std::unique_ptr<void, TransformDelete> newTransform(const QByteArray& source, cm
     if (!input || !output || !describesPixels(input.get()) || !describesPixels(output.get()) ||
         cmsGetColorSpace(output.get()) != cmsSigRgbData)
         return nullptr;
-    const cmsUInt32Number flags = T_EXTRA(from) == T_EXTRA(to) ? cmsFLAGS_COPY_ALPHA : 0;
+    // Without the cache of the last pixel, one transform may serve several
+    // threads at once.
+    const cmsUInt32Number flags = (T_EXTRA(from) == T_EXTRA(to) ? cmsFLAGS_COPY_ALPHA : 0) | cmsFLAGS_NOCACHE;
     return std::unique_ptr<void, TransformDelete>(
         cmsCreateTransform(input.get(), from, output.get(), to, INTENT_PERCEPTUAL, flags));
 }
@@ -93,14 +99,39 @@ cmsColorSpaceSignature spaceOf(const QByteArray& bytes) {
     return cmsGetColorSpace(profile.get());
 }
 
+// Little CMS applies a profile of lookup tables at some 60 million pixels a
+// second: a large drawn picture is shared among a few threads.
+constexpr qsizetype kPixelsPerThread = 256 * 1024;
+constexpr unsigned kMostThreads = 4;
+
 // Each row of `from` through `transform` into the same row of `to`, which
 // may be `from` itself.
 void transformRows(cmsHTRANSFORM transform, const QImage& from, QImage& to) {
-    for (int y = 0; y < from.height(); ++y) {
-        uchar* row = to.scanLine(y);
-        const uchar* source = &from == &to ? row : from.constScanLine(y);
-        cmsDoTransform(transform, source, row, static_cast<cmsUInt32Number>(from.width()));
+    // Made `to`'s own here, before any thread writes to it.
+    uchar* const target = to.bits();
+    const uchar* const source = &from == &to ? target : from.constBits();
+    const qsizetype targetStride = to.bytesPerLine();
+    const qsizetype sourceStride = from.bytesPerLine();
+    const auto band = [=, width = static_cast<cmsUInt32Number>(from.width())](int first, int end) {
+        for (int y = first; y < end; ++y)
+            cmsDoTransform(transform, source + y * sourceStride, target + y * targetStride, width);
+    };
+    const qsizetype pixels = static_cast<qsizetype>(from.width()) * from.height();
+    const auto threads = static_cast<int>(std::clamp<qsizetype>(
+        std::min<qsizetype>(pixels / kPixelsPerThread, std::thread::hardware_concurrency()), 1,
+        kMostThreads));
+    const int rowsEach = (from.height() + threads - 1) / threads;
+    std::vector<std::jthread> helpers;
+    for (int i = 1; i < threads; ++i) {
+        const int first = std::min(from.height(), i * rowsEach);
+        const int end = std::min(from.height(), (i + 1) * rowsEach);
+        try {
+            helpers.emplace_back(band, first, end);
+        } catch (const std::system_error&) {
+            band(first, end);  // no thread to be had: on this one
+        }
     }
+    band(0, std::min(from.height(), rowsEach));
 }
 
 }  // namespace
@@ -115,7 +146,7 @@ QImage convertedFromProfile(const QImage& image, const QByteArray& from, const Q
                 image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
             cmsHTRANSFORM transform = transformFor(from, kPixel, to, kPixel);
             if (!transform || pixels.isNull()) return {};
-            // In place: the copy is pixels' own once its first row is written.
+            // In place.
             transformRows(transform, pixels, pixels);
             pixels.setColorSpace(QColorSpace());
             return pixels;
