@@ -61,6 +61,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Grey pixels under a grey profile of gamma 1.0: 128 of 255 is linear
 // light, 1.055 * (128/255)^(1/2.4) - 0.055 of full scale in sRGB.
+// A picture as large as a pane is converted by several threads, each a band
+// of rows: every row comes out as that row alone would, whichever thread
+// had it, and the picture converted is left as it was, even where it
+// shares its pixels with the result.
+TEST(ConvertedLargePicture, EveryRowAsOnItsOwn) {
+    const QByteArray profile = QByteArray::fromStdString(test::adobeRgbTableProfile());
+    QImage image(1500, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(y % 256, (y / 4) % 256, x % 256));
+    const QImage before = image.copy();
+    const QImage converted = convertedFromProfile(image, profile);
+    ASSERT_EQ(converted.size(), image.size());
+    EXPECT_EQ(image, before);
+    for (int y = 0; y < image.height(); ++y) {
+        const QImage row = convertedFromProfile(image.copy(0, y, image.width(), 1), profile);
+        ASSERT_EQ(row.width(), image.width());
+        for (int x = 0; x < image.width(); x += 101)
+            ASSERT_EQ(converted.pixel(x, y), row.pixel(x, 0)) << x << "," << y;
+    }
+}
+
 TEST(ConvertedGrey, IsOpaqueSrgbGrey) {
     const QByteArray profile = QByteArray::fromStdString(test::linearGreyTableProfile());
     for (QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Grayscale16}) {
