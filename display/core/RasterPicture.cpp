@@ -223,7 +223,10 @@ RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atom
     }();
     open->qtFormat = format.qtFormat;
     auto reader = open->reader();
-    const QSize stored = reader->size();
+    QSize stored = reader->size();
+    // Qt's BMP reader gives the height of a picture stored top down as the
+    // file records it, negative; it decodes it upright.
+    if (stored.height() < 0) stored.setHeight(-stored.height());
     if (stored.isEmpty() || static_cast<long long>(stored.width()) * stored.height() > kMaxPicturePixels)
         return picture;
     open->storedSize = stored;
