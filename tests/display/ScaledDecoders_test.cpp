@@ -33,12 +33,16 @@ using test::naiveReduction;
 using test::scene;
 
 // What a GIF writer makes of `image`: its colours taken to a 6 x 6 x 6
-// cube, one frame at `frame` on a screen of the picture's size; with
-// `transparent`, palette entry 0 is transparent.
+// cube, one frame at `frame` on a screen of the picture's size (the parts
+// of the frame beyond the picture index 0); with `transparent`, palette
+// entry 0 is transparent; `background` is the screen's background index;
+// with `localMap` the frame carries the cube instead of the screen.
 struct GifShape {
     QRect frame;  // empty: the whole screen
     bool interlaced = false;
     bool transparent = false;
+    int background = 0;
+    bool localMap = false;
 };
 
 std::string gifOf(const QImage& image, GifShape shape = {}) {
@@ -57,7 +61,8 @@ std::string gifOf(const QImage& image, GifShape shape = {}) {
             GifColorType{static_cast<GifByteType>(i / 36 * 51), static_cast<GifByteType>(i / 6 % 6 * 51),
                          static_cast<GifByteType>(i % 6 * 51)};
     const QRect frame = shape.frame.isEmpty() ? image.rect() : shape.frame;
-    bool written = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, cube) == GIF_OK;
+    bool written = EGifPutScreenDesc(gif, image.width(), image.height(), 8, shape.background,
+                                     shape.localMap ? nullptr : cube) == GIF_OK;
     if (shape.transparent) {
         GraphicsControlBlock control{};
         control.TransparentColor = 0;
@@ -66,7 +71,7 @@ std::string gifOf(const QImage& image, GifShape shape = {}) {
         written = written && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
     }
     written = written && EGifPutImageDesc(gif, frame.x(), frame.y(), frame.width(), frame.height(),
-                                          shape.interlaced, nullptr) == GIF_OK;
+                                          shape.interlaced, shape.localMap ? cube : nullptr) == GIF_OK;
     std::vector<int> order;
     if (shape.interlaced) {
         for (auto [first, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
@@ -77,7 +82,8 @@ std::string gifOf(const QImage& image, GifShape shape = {}) {
     std::vector<GifPixelType> line(static_cast<std::size_t>(frame.width()));
     for (int y : order) {
         for (int x = 0; x < frame.width(); ++x) {
-            const QRgb pixel = image.pixel(frame.x() + x, frame.y() + y);
+            const QPoint at(frame.x() + x, frame.y() + y);
+            const QRgb pixel = image.rect().contains(at) ? image.pixel(at) : qRgb(0, 0, 0);
             auto level = [](int value) { return (value + 25) / 51; };
             line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(
                 level(qRed(pixel)) * 36 + level(qGreen(pixel)) * 6 + level(qBlue(pixel)));
@@ -133,19 +139,65 @@ TEST_P(DirectDecode, MatchesTheSmoothReductionOfTheWholePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, DirectDecode,
-    testing::Values(ReductionCase{"GifHalved", "gif", {320, 240}, {160, 120}, false},
-                    ReductionCase{"GifInterlaced", "gif", {301, 203}, {97, 61}, false, {{}, true}},
-                    ReductionCase{"GifTransparent", "gif", {300, 200}, {111, 74}, false, {{}, false, true}},
-                    ReductionCase{"GifUnevenRatio", "gif", {301, 203}, {97, 61}, false},
-                    ReductionCase{"BmpHalved", "bmp", {320, 240}, {160, 120}, false},
-                    ReductionCase{"BmpUnevenRatio", "bmp", {301, 203}, {97, 61}, false},
-                    ReductionCase{"TiffHalved", "tiff", {320, 240}, {160, 120}, false},
-                    ReductionCase{"TiffUnevenRatio", "tiff", {301, 203}, {97, 61}, false},
-                    ReductionCase{"TiffTranslucent", "tiff", {300, 200}, {111, 74}, true},
-                    ReductionCase{"TiffOneRowHigh", "tiff", {400, 300}, {400, 1}, false},
-                    ReductionCase{"WebpHalved", "webp", {320, 240}, {160, 120}, false},
-                    ReductionCase{"WebpUnevenRatio", "webp", {301, 203}, {97, 61}, false},
-                    ReductionCase{"WebpTranslucent", "webp", {300, 200}, {111, 74}, true}),
+    testing::Values(
+        ReductionCase{"GifHalved", "gif", {320, 240}, {160, 120}, false},
+        ReductionCase{"GifInterlaced", "gif", {301, 203}, {97, 61}, false, {{}, true}},
+        ReductionCase{"GifTransparent", "gif", {300, 200}, {111, 74}, false, {{}, false, true}},
+        ReductionCase{"GifUnevenRatio", "gif", {301, 203}, {97, 61}, false},
+        // First frames that do not fill their screen, on what Qt puts around them.
+        ReductionCase{"GifFrameOnBackground",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(37, 21, 200, 150), false, false, 180}},
+        ReductionCase{"GifFrameOnTransparent",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(37, 21, 200, 150), false, true, 180}},
+        ReductionCase{"GifFrameBackgroundBeyondTheMap",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(0, 0, 250, 203), false, false, 250}},
+        ReductionCase{"GifFrameWithOnlyALocalMap",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(60, 0, 241, 100), false, false, 3, true}},
+        ReductionCase{"GifFrameInterlacedOffset",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(11, 40, 250, 123), true, false, 100}},
+        ReductionCase{"GifFramePastTheRightAndBottom",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(150, 120, 400, 300), false, false, 30}},
+        ReductionCase{
+            "GifFrameLargerThanTheScreen", "gif", {301, 203}, {97, 61}, false, {QRect(0, 0, 350, 260)}},
+        ReductionCase{"GifFrameOffTheScreen",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(310, 10, 20, 20), false, false, 77}},
+        ReductionCase{"BmpHalved", "bmp", {320, 240}, {160, 120}, false},
+        ReductionCase{"BmpUnevenRatio", "bmp", {301, 203}, {97, 61}, false},
+        ReductionCase{"TiffHalved", "tiff", {320, 240}, {160, 120}, false},
+        ReductionCase{"TiffUnevenRatio", "tiff", {301, 203}, {97, 61}, false},
+        ReductionCase{"TiffTranslucent", "tiff", {300, 200}, {111, 74}, true},
+        ReductionCase{"TiffOneRowHigh", "tiff", {400, 300}, {400, 1}, false},
+        ReductionCase{"WebpHalved", "webp", {320, 240}, {160, 120}, false},
+        ReductionCase{"WebpUnevenRatio", "webp", {301, 203}, {97, 61}, false},
+        ReductionCase{"WebpTranslucent", "webp", {300, 200}, {111, 74}, true}),
     [](const testing::TestParamInfo<ReductionCase>& param) { return std::string(param.param.name); });
 
 // A TIFF whose orientation tag says that it is stored a quarter turned.
@@ -181,7 +233,9 @@ TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
         {"gif cut in the middle", "gif", gif.substr(0, gif.size() / 2), false},
         {"bmp cut in the middle", "bmp", bmp.substr(0, bmp.size() / 2), false},
         {"gif without a frame", "gif", gif.substr(0, 13 + 768) + ";", false},
-        {"gif frame smaller than its screen", "gif", gifOf(gifScene, {QRect(10, 10, 100, 100)}), true},
+        {"gif frame far smaller than its screen", "gif",
+         gifOf(gifScene.copy(0, 0, 200, 2100), {QRect(10, 10, 100, 100)}), true},
+        {"gif interlaced frame of four rows", "gif", gifOf(gifScene, {QRect(0, 0, 200, 4), true}), true},
 
         {"png", "png", test::encodeImage(scene({200, 150}, false), "png"), true},
     };
