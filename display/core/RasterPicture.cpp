@@ -122,6 +122,14 @@ struct RasterPicture::OpenFile {
         // reader that reports success (a truncated JPEG does, with the
         // missing rows filled) is drawn.
         if (!reader.read(&image)) return {};
+        // A palette shorter than the indices that its pixels use (a BMP
+        // may have one) is read past by Qt's painting: such indices are
+        // transparent, as Qt's own conversions make them.
+        if (image.format() == QImage::Format_Indexed8 && image.colorCount() < 256) {
+            QList<QRgb> colours = image.colorTable();
+            colours.resize(256, 0);
+            image.setColorTable(colours);
+        }
         return image;
     }
 };

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,32 @@ TEST(ScaledBmp, DamagedFilesAndFormsLeftToQt) {
             EXPECT_TRUE(direct->isNull());
         }
     }
+}
+
+// Drawn at its own size (the viewer), from Qt's whole decode: pixels whose
+// index is beyond a short palette show the white under them, and painting
+// them reads nothing past the palette.
+TEST(ScaledBmp, IndicesBeyondAShortPaletteAreTransparentAtItsOwnSize) {
+    test::TempTree tree;
+    BmpLayout b;
+    b.bits = 4;
+    b.width = 8;
+    b.height = 2;
+    b.palette = {qRgb(255, 0, 0), qRgb(0, 0, 255)};
+    b.coloursUsed = 2;
+    b.pixels = test::packedIndexRows({{0, 1, 2, 15, 0, 1, 9, 0}, {1, 1, 1, 1, 0, 0, 0, 0}}, 4);
+    const RasterPicture picture = LoadRasterPicture(tree.writeFile("short.bmp", test::bmpFile(b)));
+    ASSERT_TRUE(picture.isRaster());
+    const QImage whole = picture.decodeRegion(QRect(0, 0, 8, 2));
+    ASSERT_EQ(whole.size(), QSize(8, 2));
+    QImage shown(8, 2, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QPainter(&shown).drawImage(0, 0, whole);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb expected[] = {red, blue, white, white, red, blue, white, red};
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(shown.pixel(x, 0), expected[x]) << x;
 }
 
 }  // namespace
