@@ -283,8 +283,9 @@ private:
 // to the Qt reader. A pixel that no code writes is index 0.
 class RunLengthRows {
 public:
-    RunLengthRows(const Layout& layout, QSize target)
-        : width_(layout.width),
+    RunLengthRows(QIODevice& file, const Layout& layout, QSize target)
+        : file_(file),
+          width_(layout.width),
           height_(std::abs(layout.storedHeight)),
           padded_((width_ + 3) / 4 * 4),
           colours_(layout.palette, layout.bits),
@@ -319,16 +320,26 @@ public:
         if (y != y_) finishRowsTo(y);
     }
     [[nodiscard]] bool allRows() const { return y_ >= height_; }
+    // Whether a read of the file failed while rows were finished.
+    [[nodiscard]] bool abandoned() const { return abandoned_; }
     QImage finish(bool topDown) {
         finishRowsTo(height_);
-        return inShownOrder(reduction_.result(), topDown);
+        return abandoned_ ? QImage() : inShownOrder(reduction_.result(), topDown);
     }
 
 private:
     // The current row into the reduction, and the rows up to `y` that no
-    // code reached.
+    // code reached. A few codes can leave many rows to finish without a
+    // read, so the file is asked from time to time whether the decode is
+    // still wanted (its reads fail once it is not).
     void finishRowsTo(int y) {
-        while (y_ < y && y_ < height_) {
+        constexpr int kRowsBetweenReads = 256;
+        while (y_ < y && y_ < height_ && !abandoned_) {
+            char byte = 0;
+            if (++rowsWithoutRead_ == kRowsBetweenReads) {
+                rowsWithoutRead_ = 0;
+                abandoned_ = file_.peek(&byte, 1) < 0;
+            }
             for (int x = 0; x < width_; ++x)
                 row_[static_cast<std::size_t>(x)] = colours_[indices_[static_cast<std::size_t>(x)]];
             reduction_.addRow(row_.data());
@@ -337,6 +348,7 @@ private:
         }
     }
 
+    QIODevice& file_;
     int width_;
     int height_;
     int padded_;
@@ -346,13 +358,15 @@ private:
     std::vector<std::uint32_t> row_;
     int x_ = 0;
     int y_ = 0;
+    int rowsWithoutRead_ = 0;
+    bool abandoned_ = false;
 };
 
 std::optional<QImage> decodeRunLength(QIODevice& file, const Layout& layout, QSize target) {
     if (layout.width > kMostRunLengthWidth) return std::nullopt;
-    if (!file.seek(layout.pixelsAt)) return QImage();
+    if (layout.pixelsAt >= file.size() || !file.seek(layout.pixelsAt)) return QImage();
     const bool fourBits = layout.compression == kRunLength4;
-    RunLengthRows rows(layout, target);
+    RunLengthRows rows(file, layout, target);
     ByteReader in(file);
     unsigned char count = 0;
     unsigned char code = 0;
@@ -385,6 +399,7 @@ std::optional<QImage> decodeRunLength(QIODevice& file, const Layout& layout, QSi
             });
         }
         if (put == RunLengthRows::Put::Overflow) return std::nullopt;
+        if (rows.abandoned()) return QImage();
     }
     return rows.finish(layout.storedHeight < 0);
 }

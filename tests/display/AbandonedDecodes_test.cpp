@@ -13,6 +13,7 @@
 #include "display/core/BufferedFile.h"
 #include "display/core/ScaledDecoders.h"
 #include "platform/ReadOnlyFile.h"
+#include "tests/display/BmpFile.h"
 #include "tests/display/GifFile.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
@@ -109,6 +110,37 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 40}),
     [](const testing::TestParamInfo<AbandonCase>& param) { return std::string(param.param.name); });
+
+// Two bytes of run-length codes can end a BMP of any height, leaving all
+// its rows to be finished without a read: the decode still stops soon
+// after it is abandoned.
+TEST(AbandonedDecodeOfFewCodes, StopsWhileRowsAreFinished) {
+    test::TempTree tree;
+    test::BmpLayout b;
+    b.bits = 8;
+    b.compression = 1;
+    b.width = 64;
+    b.height = 200000;
+    b.palette = {qRgb(10, 200, 30)};
+    b.coloursUsed = 1;
+    b.pixels = std::string("\0\1", 2);
+    const std::string path = tree.writeFile("tall.bmp", test::bmpFile(b));
+
+    AbandonedFile whole(0);
+    ASSERT_TRUE(whole.openFile(platform::ReadOnlyFile::open(path)));
+    const std::optional<QImage> decoded = decodeScaledDirectly("bmp", whole, QSize(60, 90));
+    ASSERT_TRUE(decoded.has_value());
+    ASSERT_EQ(decoded->size(), QSize(60, 90));
+    EXPECT_EQ(decoded->pixel(30, 45), qRgb(10, 200, 30));
+    ASSERT_GT(whole.reads, 20);
+
+    AbandonedFile abandoned(whole.reads / 2);
+    ASSERT_TRUE(abandoned.openFile(platform::ReadOnlyFile::open(path)));
+    const std::optional<QImage> stopped = decodeScaledDirectly("bmp", abandoned, QSize(60, 90));
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_TRUE(stopped->isNull());
+    EXPECT_LE(abandoned.readsAfterAbandon, 2);
+}
 
 }  // namespace
 }  // namespace sorvane
