@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<QString, QString>> files;
     {
         const QImage image = picture(width, height);
-        for (const char* format : {"png", "tiff", "webp", "gif"}) {
+        for (const char* format : {"png", "tiff", "webp", "gif", "bmp"}) {
             const QString path = folder.filePath(QString("picture.") + format);
             const bool written = std::string(format) == "gif" ? writeGif(image, path)
                                                               : QImageWriter(path, format).write(image);
