@@ -27,9 +27,11 @@ constexpr std::uint32_t kRunLength8 = 1;
 constexpr std::uint32_t kRunLength4 = 2;
 constexpr std::uint32_t kBitFields = 3;
 
-// Run-length rows are held whole whatever the file holds (a few bytes can
-// leave a row of any width unwritten): wider ones go to the Qt reader.
-constexpr std::int64_t kMostRunLengthWidth = 1 << 16;
+// A row is held whole, with the reduction's place for each of its pixels:
+// about 25 bytes a pixel, whatever the file holds (a few run-length codes
+// leave a row of any width unwritten, a row of one bit a pixel takes an
+// eighth of a byte in the file). Wider ones are left to the Qt reader.
+constexpr std::int32_t kMostWidth = 1 << 20;
 
 std::uint32_t littleEndian(const unsigned char* bytes, int count) {
     std::uint32_t value = 0;
@@ -215,7 +217,8 @@ std::optional<QImage> decodeUncompressed(QIODevice& file, const Layout& layout, 
     const int width = layout.width;
     const int height = std::abs(layout.storedHeight);
     const std::int64_t stride = (static_cast<std::int64_t>(width) * layout.bits + 31) / 32 * 4;
-    if (layout.pixelsAt + stride * height > file.size()) return QImage();
+    if (file.size() - layout.pixelsAt < stride || (file.size() - layout.pixelsAt) / stride < height)
+        return QImage();
     WordColours words;
     if (layout.bits > 8 && !words.set(layout)) return QImage();
     const PaletteColours colours(layout.palette, layout.bits);
@@ -363,7 +366,6 @@ private:
 };
 
 std::optional<QImage> decodeRunLength(QIODevice& file, const Layout& layout, QSize target) {
-    if (layout.width > kMostRunLengthWidth) return std::nullopt;
     if (layout.pixelsAt >= file.size() || !file.seek(layout.pixelsAt)) return QImage();
     const bool fourBits = layout.compression == kRunLength4;
     RunLengthRows rows(file, layout, target);
@@ -411,7 +413,9 @@ std::optional<QImage> decodeBmpScaled(QIODevice& file, QSize target) {
     const Parse parse = readLayout(file, layout);
     if (parse == Parse::Damaged) return QImage();
     if (parse == Parse::LeftToQt) return std::nullopt;
-    if (target.width() > layout.width || target.height() > std::abs(layout.storedHeight)) return std::nullopt;
+    if (target.width() > layout.width || target.height() > std::abs(layout.storedHeight) ||
+        layout.width > kMostWidth)
+        return std::nullopt;
     if (layout.compression == kRunLength8 || layout.compression == kRunLength4)
         return decodeRunLength(file, layout, target);
     return decodeUncompressed(file, layout, target);

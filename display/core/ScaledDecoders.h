@@ -23,8 +23,8 @@ namespace sorvane {
 // whose screen Qt measures as its first frame, whose first frame is
 // interlaced and reaches past the screen or is under five rows high, or
 // that has no colour map; a BMP with an info header of another size, or
-// run-length codes that run on into the row decoded before or rows wider
-// than 65536 pixels.
+// run-length codes that run on into the row decoded before, or rows wider
+// than 2^20 pixels.
 [[nodiscard]] std::optional<QImage> decodeScaledDirectly(std::string_view qtFormat, QIODevice& file,
                                                          QSize target);
 

@@ -4,6 +4,7 @@
 // that Qt's own writer never makes: palettes of 1 and 4 bits, 16 bits,
 // bit fields, run-length coding, the longer and the OS/2 headers.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -397,11 +397,11 @@ TEST(ScaledBmp, DamagedFilesAndFormsLeftToQt) {
     pal.palette = cubeColours();
     const std::string paletteOnly = test::bmpFile(pal);
     BmpLayout huge = sized(original, 24);
-    huge.width = 1 << 30;
+    huge.width = 1 << 20;
     huge.height = 1 << 30;
     huge.pixels = std::string(64, '\0');
     BmpLayout wideRunLength = rle;
-    wideRunLength.width = 100000;
+    wideRunLength.width = (1 << 20) + 1;
     wideRunLength.pixels = codes({0, 1});
     BmpLayout oddHeader = sized(original, 24);
     oddHeader.infoSize = 52;
@@ -419,9 +419,9 @@ TEST(ScaledBmp, DamagedFilesAndFormsLeftToQt) {
         {"run-length without its end", runLength.substr(0, runLength.size() - 4), false},
         {"palette up to the end of the file", paletteOnly, false},
         {"header only", paletteOnly.substr(0, 30), false},
-        {"a billion pixels square in 64 bytes", test::bmpFile(huge), false},
+        {"a million by a billion pixels in 64 bytes", test::bmpFile(huge), false},
         {"mask of all 32 bits", test::bmpFile(allBitsMask), false},
-        {"run-length too wide to hold a row of", test::bmpFile(wideRunLength), true},
+        {"rows too wide to hold one of", test::bmpFile(wideRunLength), true},
         {"header of 52 bytes", test::bmpFile(oddHeader), true},
     };
     for (const Case& c : cases) {
