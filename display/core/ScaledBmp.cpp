@@ -121,8 +121,6 @@ Parse readLayout(QIODevice& file, Layout& layout) {
     if (planes != 1 || !takenKind(layout.bits, layout.compression)) return Parse::LeftToQt;
     if (layout.width <= 0 || layout.storedHeight == 0 || layout.storedHeight == INT32_MIN)
         return Parse::LeftToQt;
-    // The Qt reader refuses a longer header whose last word is not zero.
-    if (infoSize == kV5HeaderBytes && littleEndian(info + 120, 4) != 0) return Parse::LeftToQt;
 
     qint64 at = kFileHeaderBytes + infoSize;
     if (infoSize >= kV4HeaderBytes) {
