@@ -163,7 +163,10 @@ QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {
         return direct->transformed(uprightFromStored(file_->transformation, stored));
     }
     auto reader = file_->reader();
-    if (scalesBadly(reader->imageFormat())) {
+    // A reader that cannot scale has QImageReader scale what it decoded,
+    // before the palette of a picture with a short one is made safe to
+    // convert: it is decoded whole here and scaled after.
+    if (scalesBadly(reader->imageFormat()) || !reader->supportsOption(QImageIOHandler::ScaledSize)) {
         QImage image = OpenFile::read(*reader);
         if (image.isNull()) return {};
         image.convertTo(QImage::Format_ARGB32_Premultiplied);

@@ -460,5 +460,28 @@ TEST(ScaledBmp, IndicesBeyondAShortPaletteAreTransparentAtItsOwnSize) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(shown.pixel(x, 0), expected[x]) << x;
 }
 
+// Left to Qt's reader (a run that runs on into the row before) with
+// indices beyond its short palette: drawn small, those pixels are
+// transparent as in Qt's conversion, and scaling reads nothing past the
+// palette.
+TEST(ScaledBmp, IndicesBeyondAShortPaletteAreTransparentWhenQtDecodes) {
+    test::TempTree tree;
+    BmpLayout b;
+    b.bits = 8;
+    b.compression = 1;
+    b.width = 10;
+    b.height = 4;
+    b.palette = {qRgb(255, 0, 0), qRgb(0, 0, 255)};
+    b.coloursUsed = 2;
+    b.pixels = codes({10, 5, 0, 0, 14, 1, 0, 0, 10, 200, 0, 0, 10, 0, 0, 1});
+    const std::string bytes = test::bmpFile(b);
+    ASSERT_FALSE(decodeBmp(bytes, {5, 2}).has_value()) << "left to Qt's reader";
+    const RasterPicture picture = LoadRasterPicture(tree.writeFile("short.bmp", bytes));
+    ASSERT_TRUE(picture.isRaster());
+    const QImage shown = picture.decodeScaled({5, 2});
+    ASSERT_EQ(shown.size(), QSize(5, 2));
+    EXPECT_EQ(test::differenceOf(shown, test::naiveReduction(bytes, {5, 2})).largest, 0);
+}
+
 }  // namespace
 }  // namespace sorvane
