@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<QString, QString>> files;
     {
         const QImage image = picture(width, height);
-        for (const char* format : {"png", "tiff", "webp", "gif"}) {
+        for (const char* format : {"png", "tiff", "webp", "gif", "bmp"}) {
             const QString path = folder.filePath(QString("picture.") + format);
             const std::string name(format);
             const bool written = name == "gif"    ? writeGif(image, path)

@@ -31,7 +31,7 @@ std::uint32_t littleEndian32(QByteArrayView bytes, qsizetype at) {
 // follows the file header must be one that a BMP writer produces.
 bool isBmp(QByteArrayView head) {
     if (!startsWith(head, "BM") || head.size() < 18) return false;
-    constexpr std::array<std::uint32_t, 6> infoHeaderSizes{12, 40, 52, 56, 108, 124};
+    constexpr std::array<std::uint32_t, 7> infoHeaderSizes{12, 40, 52, 56, 64, 108, 124};
     const std::uint32_t size = littleEndian32(head, 14);
     for (std::uint32_t known : infoHeaderSizes)
         if (size == known) return true;

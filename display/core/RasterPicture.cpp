@@ -139,6 +139,14 @@ struct RasterPicture::OpenFile {
         // reader that reports success (a truncated JPEG does, with the
         // missing rows filled) is drawn.
         if (!reader.read(&image)) return {};
+        // A palette shorter than the indices that its pixels use (a BMP
+        // may have one) is read past by Qt's painting: such indices are
+        // transparent, as Qt's own conversions make them.
+        if (image.format() == QImage::Format_Indexed8 && image.colorCount() < 256) {
+            QList<QRgb> colours = image.colorTable();
+            colours.resize(256, 0);
+            image.setColorTable(colours);
+        }
         if (exifAdobeRgb && !image.colorSpace().isValid()) image.setColorSpace(QColorSpace::AdobeRgb);
         return image;
     }
@@ -179,7 +187,10 @@ QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {
         return direct->transformed(uprightFromStored(file_->transformation, stored));
     }
     auto reader = file_->reader();
-    if (scalesBadly(reader->imageFormat())) {
+    // A reader that cannot scale has QImageReader scale what it decoded,
+    // before the palette of a picture with a short one is made safe to
+    // convert: it is decoded whole here and scaled after.
+    if (scalesBadly(reader->imageFormat()) || !reader->supportsOption(QImageIOHandler::ScaledSize)) {
         QImage image = file_->read(*reader);
         if (image.isNull()) return {};
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -247,7 +258,10 @@ RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atom
     }();
     open->qtFormat = format.qtFormat;
     auto reader = open->reader();
-    const QSize stored = reader->size();
+    QSize stored = reader->size();
+    // Qt's BMP reader gives the height of a picture stored top down as the
+    // file records it, negative; it decodes it upright.
+    if (stored.height() < 0) stored.setHeight(-stored.height());
     if (stored.isEmpty() || static_cast<long long>(stored.width()) * stored.height() > kMaxPicturePixels)
         return picture;
     open->storedSize = stored;

@@ -1,9 +1,13 @@
 #include "display/core/ScaledGif.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <QRect>
 
 #include <gif_lib.h>
 
@@ -41,6 +45,49 @@ std::vector<int> interlacedOrder(int height) {
     return order;
 }
 
+// The colours of the first frame as Qt's reader gives them: an index
+// beyond the frame's colour map is white, or transparent once the frame
+// has a transparent index; so is the transparent index itself. A frame
+// that does not fill its screen lies on the transparent colour if it has
+// one, otherwise on the screen's background colour, or on black when the
+// file has no screen colour map.
+class FrameColours {
+public:
+    FrameColours(const ColorMapObject& colours, const ColorMapObject* screen, int background, int transparent)
+        : translucent_(transparent >= 0 && transparent < 256) {
+        colours_.fill(shown(kBeyondTheMap));
+        for (int i = 0; i < colours.ColorCount && i < 256; ++i)
+            colours_[static_cast<std::size_t>(i)] = shown(rgbOf(colours.Colors[i]));
+        if (translucent_) {
+            colours_[static_cast<std::size_t>(transparent)] = 0;
+            outside_ = 0;
+        } else if (screen != nullptr) {
+            outside_ =
+                shown(background < screen->ColorCount ? rgbOf(screen->Colors[background]) : kBeyondTheMap);
+        } else {
+            outside_ = 0xFF000000U;
+        }
+    }
+    [[nodiscard]] std::uint32_t operator[](GifPixelType index) const { return colours_[index]; }
+    [[nodiscard]] std::uint32_t outside() const { return outside_; }
+
+private:
+    static constexpr std::uint32_t kBeyondTheMap = 0x00FFFFFFU;
+    static std::uint32_t rgbOf(const GifColorType& c) {
+        return 0xFF000000U | (static_cast<std::uint32_t>(c.Red) << 16) |
+               (static_cast<std::uint32_t>(c.Green) << 8) | c.Blue;
+    }
+    // Opaque without a transparent index, premultiplied with one.
+    [[nodiscard]] std::uint32_t shown(std::uint32_t argb) const {
+        if (!translucent_) return argb | 0xFF000000U;
+        return (argb >> 24) == 0 ? 0 : argb;
+    }
+
+    bool translucent_;
+    std::array<std::uint32_t, 256> colours_{};
+    std::uint32_t outside_ = 0;
+};
+
 }  // namespace
 
 std::optional<QImage> decodeGifScaled(QIODevice& file, QSize target) {
@@ -72,34 +119,50 @@ std::optional<QImage> decodeGifScaled(QIODevice& file, QSize target) {
 
     if (DGifGetImageDesc(gif.get()) != GIF_OK) return QImage();
     const GifImageDesc& frame = gif->Image;
-    if (frame.Left != 0 || frame.Top != 0 || frame.Width != width || frame.Height != height)
+    // The Qt reader measures a screen far larger than its first frame as
+    // the frame, and then decodes it at a size of its own.
+    if (width / 10 > std::max(frame.Width, 200) || height / 10 > std::max(frame.Height, 200))
         return std::nullopt;
     const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
     if (colours == nullptr || colours->ColorCount <= 0) return std::nullopt;
-    std::vector<std::uint32_t> palette(256, 0xFF000000);
-    for (int i = 0; i < colours->ColorCount && i < 256; ++i) {
-        const GifColorType& c = colours->Colors[i];
-        palette[static_cast<std::size_t>(i)] = 0xFF000000U | (static_cast<std::uint32_t>(c.Red) << 16) |
-                                               (static_cast<std::uint32_t>(c.Green) << 8) | c.Blue;
-    }
-    // Nothing shows through a transparent pixel of the first frame.
-    if (transparent >= 0 && transparent < 256) palette[static_cast<std::size_t>(transparent)] = 0;
-
+    // The part of the frame on the screen; the Qt reader drops the rest.
+    const QRect shown = QRect(frame.Left, frame.Top, frame.Width, frame.Height) & QRect(0, 0, width, height);
     const bool interlaced = frame.Interlace;
+    // Qt's reader lays the passes of an interlaced frame out by the rows
+    // that show, in its own way for fewer than five of them.
+    if (interlaced && (frame.Top + frame.Height > height || frame.Height < 5)) return std::nullopt;
+
+    const FrameColours palette(*colours, gif->SColorMap, gif->SBackGroundColor, transparent);
+    const bool fills = frame.Left != 0 || frame.Top != 0 || frame.Width < width || frame.Height < height;
+    const std::uint32_t outside = fills ? palette.outside() : 0;
     AreaReduction reduction(QSize(width, height), target,
                             interlaced ? AreaReduction::RowOrder::Any : AreaReduction::RowOrder::TopToBottom);
-    const std::vector<int> order = interlaced ? interlacedOrder(height) : std::vector<int>();
-    std::vector<GifPixelType> indices(static_cast<std::size_t>(width));
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
-    for (int i = 0; i < height; ++i) {
-        if (DGifGetLine(gif.get(), indices.data(), width) != GIF_OK) return QImage();
-        for (int x = 0; x < width; ++x)
-            row[static_cast<std::size_t>(x)] = palette[indices[static_cast<std::size_t>(x)]];
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width), outside);
+    auto addOutsideRows = [&](int from, int to) {
+        std::fill(row.begin(), row.end(), outside);
+        for (int y = from; y < to; ++y) {
+            if (interlaced)
+                reduction.addRowAt(y, row.data());
+            else
+                reduction.addRow(row.data());
+        }
+    };
+    addOutsideRows(0, shown.isEmpty() ? 0 : shown.top());
+    const std::vector<int> order = interlaced ? interlacedOrder(frame.Height) : std::vector<int>();
+    std::vector<GifPixelType> indices(static_cast<std::size_t>(frame.Width));
+    std::fill(row.begin(), row.end(), outside);
+    for (int i = 0; i < frame.Height; ++i) {
+        if (DGifGetLine(gif.get(), indices.data(), frame.Width) != GIF_OK) return QImage();
+        const int y = frame.Top + (interlaced ? order[static_cast<std::size_t>(i)] : i);
+        if (shown.isEmpty() || y >= shown.bottom() + 1) continue;
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            row[static_cast<std::size_t>(x)] = palette[indices[static_cast<std::size_t>(x - frame.Left)]];
         if (interlaced)
-            reduction.addRowAt(order[static_cast<std::size_t>(i)], row.data());
+            reduction.addRowAt(y, row.data());
         else
             reduction.addRow(row.data());
     }
+    addOutsideRows(shown.isEmpty() ? 0 : shown.bottom() + 1, height);
     return reduction.result();
 }
 

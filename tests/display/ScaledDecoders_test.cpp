@@ -13,8 +13,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QLinearGradient>
-#include <QPainter>
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -22,125 +20,20 @@
 
 #include "display/core/AreaReduction.h"
 #include "display/core/RasterPicture.h"
+#include "tests/display/GifFile.h"
+#include "tests/display/SmoothReference.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/TempTree.h"
 
 namespace sorvane {
 namespace {
 
-// Something a reduction can get wrong in every way: a diagonal colour
-// gradient, fine stripes that must average out, bars whose edges lie at
-// rows that no strip or block of the file begins at, and a translucent
-// patch.
-QImage scene(QSize size, bool translucent) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, QColor(200, 30, 40));
-    gradient.setColorAt(1, QColor(20, 90, 220));
-    painter.fillRect(QRect(QPoint(0, 0), size), gradient);
-    for (int x = 0; x < size.width() / 3; x += 2) painter.fillRect(x, 0, 1, size.height() / 2, Qt::black);
-    for (int y = size.height() / 7; y < size.height(); y += size.height() / 5 + 3)
-        painter.fillRect(size.width() / 3, y, size.width() / 3, 3, Qt::black);
-    if (translucent) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2,
-                         QColor(0, 160, 0, 90));
-    }
-    return image;
-}
-
-// The largest difference of any channel, and the mean one, between two
-// pictures of one size, both premultiplied.
-struct Difference {
-    int largest = 0;
-    double mean = 0;
-};
-
-Difference differenceOf(const QImage& a, const QImage& b) {
-    Difference d;
-    long long total = 0;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row);
-            const QRgb q = y.pixel(col, row);
-            for (int shift : {24, 16, 8, 0}) {
-                const int delta =
-                    std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
-                d.largest = std::max(d.largest, delta);
-                total += delta;
-            }
-        }
-    d.mean = static_cast<double>(total) / (4.0 * x.width() * x.height());
-    return d;
-}
-
-// The reference: the whole picture decoded, then scaled smoothly by Qt.
-QImage naiveReduction(const std::string& bytes, QSize target) {
-    QImage whole = QImage::fromData(QByteArray::fromStdString(bytes));
-    return whole.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-        .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-// What a GIF writer makes of `image`: its colours taken to a 6 x 6 x 6
-// cube, one frame at `frame` on a screen of the picture's size; with
-// `transparent`, palette entry 0 is transparent.
-struct GifShape {
-    QRect frame;  // empty: the whole screen
-    bool interlaced = false;
-    bool transparent = false;
-};
-
-std::string gifOf(const QImage& image, GifShape shape = {}) {
-    std::string bytes;
-    auto write = [](GifFileType* gif, const GifByteType* data, int length) {
-        static_cast<std::string*>(gif->UserData)
-            ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
-        return length;
-    };
-    int error = 0;
-    GifFileType* gif = EGifOpen(&bytes, write, &error);
-    if (gif == nullptr) return {};
-    ColorMapObject* cube = GifMakeMapObject(256, nullptr);
-    for (int i = 0; i < 216; ++i)
-        cube->Colors[i] =
-            GifColorType{static_cast<GifByteType>(i / 36 * 51), static_cast<GifByteType>(i / 6 % 6 * 51),
-                         static_cast<GifByteType>(i % 6 * 51)};
-    const QRect frame = shape.frame.isEmpty() ? image.rect() : shape.frame;
-    bool written = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, cube) == GIF_OK;
-    if (shape.transparent) {
-        GraphicsControlBlock control{};
-        control.TransparentColor = 0;
-        GifByteType extension[4];
-        EGifGCBToExtension(&control, extension);
-        written = written && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
-    }
-    written = written && EGifPutImageDesc(gif, frame.x(), frame.y(), frame.width(), frame.height(),
-                                          shape.interlaced, nullptr) == GIF_OK;
-    std::vector<int> order;
-    if (shape.interlaced) {
-        for (auto [first, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
-            for (int y = first; y < frame.height(); y += step) order.push_back(y);
-    } else {
-        for (int y = 0; y < frame.height(); ++y) order.push_back(y);
-    }
-    std::vector<GifPixelType> line(static_cast<std::size_t>(frame.width()));
-    for (int y : order) {
-        for (int x = 0; x < frame.width(); ++x) {
-            const QRgb pixel = image.pixel(frame.x() + x, frame.y() + y);
-            auto level = [](int value) { return (value + 25) / 51; };
-            line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(
-                level(qRed(pixel)) * 36 + level(qGreen(pixel)) * 6 + level(qBlue(pixel)));
-        }
-        written = written && EGifPutLine(gif, line.data(), frame.width()) == GIF_OK;
-    }
-    GifFreeMapObject(cube);
-    written = EGifCloseFile(gif, &error) == GIF_OK && written;
-    return written ? bytes : std::string();
-}
+using test::Difference;
+using test::differenceOf;
+using test::gifOf;
+using test::GifShape;
+using test::naiveReduction;
+using test::scene;
 
 struct ReductionCase {
     const char* name;
@@ -186,19 +79,65 @@ TEST_P(DirectDecode, MatchesTheSmoothReductionOfTheWholePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, DirectDecode,
-    testing::Values(ReductionCase{"GifHalved", "gif", {320, 240}, {160, 120}, false},
-                    ReductionCase{"GifInterlaced", "gif", {301, 203}, {97, 61}, false, {{}, true}},
-                    ReductionCase{"GifTransparent", "gif", {300, 200}, {111, 74}, false, {{}, false, true}},
-                    ReductionCase{"GifUnevenRatio", "gif", {301, 203}, {97, 61}, false},
-                    ReductionCase{"BmpHalved", "bmp", {320, 240}, {160, 120}, false},
-                    ReductionCase{"BmpUnevenRatio", "bmp", {301, 203}, {97, 61}, false},
-                    ReductionCase{"TiffHalved", "tiff", {320, 240}, {160, 120}, false},
-                    ReductionCase{"TiffUnevenRatio", "tiff", {301, 203}, {97, 61}, false},
-                    ReductionCase{"TiffTranslucent", "tiff", {300, 200}, {111, 74}, true},
-                    ReductionCase{"TiffOneRowHigh", "tiff", {400, 300}, {400, 1}, false},
-                    ReductionCase{"WebpHalved", "webp", {320, 240}, {160, 120}, false},
-                    ReductionCase{"WebpUnevenRatio", "webp", {301, 203}, {97, 61}, false},
-                    ReductionCase{"WebpTranslucent", "webp", {300, 200}, {111, 74}, true}),
+    testing::Values(
+        ReductionCase{"GifHalved", "gif", {320, 240}, {160, 120}, false},
+        ReductionCase{"GifInterlaced", "gif", {301, 203}, {97, 61}, false, {{}, true}},
+        ReductionCase{"GifTransparent", "gif", {300, 200}, {111, 74}, false, {{}, false, true}},
+        ReductionCase{"GifUnevenRatio", "gif", {301, 203}, {97, 61}, false},
+        // First frames that do not fill their screen, on what Qt puts around them.
+        ReductionCase{"GifFrameOnBackground",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(37, 21, 200, 150), false, false, 180}},
+        ReductionCase{"GifFrameOnTransparent",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(37, 21, 200, 150), false, true, 180}},
+        ReductionCase{"GifFrameBackgroundBeyondTheMap",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(0, 0, 250, 203), false, false, 250}},
+        ReductionCase{"GifFrameWithOnlyALocalMap",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(60, 0, 241, 100), false, false, 3, true}},
+        ReductionCase{"GifFrameInterlacedOffset",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(11, 40, 250, 123), true, false, 100}},
+        ReductionCase{"GifFramePastTheRightAndBottom",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(150, 120, 400, 300), false, false, 30}},
+        ReductionCase{
+            "GifFrameLargerThanTheScreen", "gif", {301, 203}, {97, 61}, false, {QRect(0, 0, 350, 260)}},
+        ReductionCase{"GifFrameOffTheScreen",
+                      "gif",
+                      {301, 203},
+                      {97, 61},
+                      false,
+                      {QRect(310, 10, 20, 20), false, false, 77}},
+        ReductionCase{"BmpHalved", "bmp", {320, 240}, {160, 120}, false},
+        ReductionCase{"BmpUnevenRatio", "bmp", {301, 203}, {97, 61}, false},
+        ReductionCase{"TiffHalved", "tiff", {320, 240}, {160, 120}, false},
+        ReductionCase{"TiffUnevenRatio", "tiff", {301, 203}, {97, 61}, false},
+        ReductionCase{"TiffTranslucent", "tiff", {300, 200}, {111, 74}, true},
+        ReductionCase{"TiffOneRowHigh", "tiff", {400, 300}, {400, 1}, false},
+        ReductionCase{"WebpHalved", "webp", {320, 240}, {160, 120}, false},
+        ReductionCase{"WebpUnevenRatio", "webp", {301, 203}, {97, 61}, false},
+        ReductionCase{"WebpTranslucent", "webp", {300, 200}, {111, 74}, true}),
     [](const testing::TestParamInfo<ReductionCase>& param) { return std::string(param.param.name); });
 
 // A TIFF whose orientation tag says that it is stored a quarter turned.
@@ -219,8 +158,6 @@ TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
     const QImage gifScene = scene({200, 150}, false);
     const std::string gif = gifOf(gifScene);
     const std::string bmp = test::encodeImage(gifScene, "bmp");
-    std::string bmpOf16Bits = bmp;
-    bmpOf16Bits[28] = 16;
     struct Case {
         const char* name;
         const char* format;
@@ -235,9 +172,10 @@ TEST(DirectDecode, DamagedFilesDecodeToNothingAndOthersAreLeftToQt) {
         {"tiff stored turned", "tiff", turnedTiff(scene({200, 150}, false)), true},
         {"gif cut in the middle", "gif", gif.substr(0, gif.size() / 2), false},
         {"bmp cut in the middle", "bmp", bmp.substr(0, bmp.size() / 2), false},
-        {"bmp of 16 bits a pixel", "bmp", bmpOf16Bits, true},
         {"gif without a frame", "gif", gif.substr(0, 13 + 768) + ";", false},
-        {"gif frame smaller than its screen", "gif", gifOf(gifScene, {QRect(10, 10, 100, 100)}), true},
+        {"gif frame far smaller than its screen", "gif",
+         gifOf(gifScene.copy(0, 0, 200, 2100), {QRect(10, 10, 100, 100)}), true},
+        {"gif interlaced frame of four rows", "gif", gifOf(gifScene, {QRect(0, 0, 200, 4), true}), true},
 
         {"png", "png", test::encodeImage(scene({200, 150}, false), "png"), true},
     };
