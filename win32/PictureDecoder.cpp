@@ -90,8 +90,8 @@ struct PictureDecoder::Factory {
         ComPointer<IWICBitmapScaler> scaler;
         if (size.width != natural.width || size.height != natural.height) {
             if (FAILED(wic->CreateBitmapScaler(scaler.out()))) return false;
-            if (FAILED(scaler->Initialize(frame, static_cast<UINT>(size.width), static_cast<UINT>(size.height),
-                                          WICBitmapInterpolationModeFant)))
+            if (FAILED(scaler->Initialize(frame, static_cast<UINT>(size.width),
+                                          static_cast<UINT>(size.height), WICBitmapInterpolationModeFant)))
                 return false;
             source = scaler.get();
         }
@@ -172,9 +172,9 @@ void drawDecoded(HDC dc, int x, int y, const DecodedPicture& picture) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    ::SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(picture.stored.width),
-                        static_cast<DWORD>(picture.stored.height), 0, 0, 0,
-                        static_cast<UINT>(picture.stored.height), picture.pixels.data(), &info, DIB_RGB_COLORS);
+    ::SetDIBitsToDevice(
+        dc, x, y, static_cast<DWORD>(picture.stored.width), static_cast<DWORD>(picture.stored.height), 0, 0,
+        0, static_cast<UINT>(picture.stored.height), picture.pixels.data(), &info, DIB_RGB_COLORS);
 }
 
 PixelSize fittedSize(PixelSize picture, PixelSize pane) {

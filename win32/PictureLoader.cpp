@@ -86,8 +86,9 @@ void PictureLoader::work(const std::stop_token& stop) {
             picture = decoder.decode(
                 key.path,
                 [&key, box](PixelSize natural) { return key.ownSize ? natural : fittedSize(natural, box); },
-                key.ownSize ? PixelSize{std::min(box.width, limit_.width), std::min(box.height, limit_.height)}
-                            : limit_,
+                key.ownSize
+                    ? PixelSize{std::min(box.width, limit_.width), std::min(box.height, limit_.height)}
+                    : limit_,
                 [&stop, &job] { return stop.stop_requested() || job->abandoned; });
         else
             picture = DecodedPicture{};
@@ -98,7 +99,8 @@ void PictureLoader::work(const std::stop_token& stop) {
             // A decode that ran to its end is kept even when no longer
             // wanted: going back to it costs nothing then.
             if (picture && !stop.stop_requested()) {
-                done_.push_back({job->key, job->seen, std::make_shared<const DecodedPicture>(std::move(*picture))});
+                done_.push_back(
+                    {job->key, job->seen, std::make_shared<const DecodedPicture>(std::move(*picture))});
                 delivered = true;
             }
         }

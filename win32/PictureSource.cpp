@@ -9,7 +9,8 @@ namespace sorvane::win32 {
 PictureSource::PictureSource(HWND window, PixelSize limit, std::size_t keptBytes)
     : kept_(keptBytes), loader_(window, kDecodedMessage, limit) {}
 
-PictureSource::Composition PictureSource::compose(const PictureKey& key, const std::vector<PictureKey>& ahead) {
+PictureSource::Composition PictureSource::compose(const PictureKey& key,
+                                                  const std::vector<PictureKey>& ahead) {
     // A collapsed window shows nothing; its file is not even looked at.
     const bool empty = key.path.empty() || key.box.width <= 0 || key.box.height <= 0;
     const std::optional<platform::FileIdentity> identity =
