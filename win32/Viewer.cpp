@@ -205,6 +205,10 @@ LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::EndPaint(hwnd_, &paintStruct);
             return 0;
         }
+        case WM_PRINTCLIENT:
+            if (compose()) updateScrollBars();
+            paint(reinterpret_cast<HDC>(wParam));
+            return 0;
         case WM_SIZE:
             updateScrollBars();
             ::InvalidateRect(hwnd_, nullptr, FALSE);

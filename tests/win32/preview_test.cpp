@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/windows_rules/WideText.h"
+#include "tests/win32/MessagePump.h"
 #include "tests/win32/PictureFiles.h"
 #include "tests/windows/WindowsTempTree.h"
 #include "win32/KeptPictures.h"
@@ -22,29 +22,13 @@
 namespace sorvane::win32 {
 namespace {
 
-using namespace std::chrono_literals;
+using test::pumpUntil;
 using test::WindowsTempTree;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-
-// Reads the window's messages until `condition` holds, waiting for the
-// next message in between, up to a generous limit; true when it came about.
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (true) {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
 
 // A pane of 200 x 150 pixels in a hidden window; the test sets the path
 // it shows and the paths it decodes ahead.

@@ -608,7 +608,8 @@ TEST_F(SorvaneDecoding, ABurstOfSelectionsEndsOnTheLastPicture) {
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     const int last = kFirstBurstRow + static_cast<int>(kBurst.size()) - 1;
     ASSERT_TRUE(waitFor([last] { return selected(files_) == last; }));
-    EXPECT_TRUE(waitFor([] { return previewPixel(2, 2) == kBurst.back(); })) << std::hex << previewPixel(2, 2);
+    EXPECT_TRUE(waitFor([] { return previewPixel(2, 2) == kBurst.back(); }))
+        << std::hex << previewPixel(2, 2);
     EXPECT_EQ(previewPixel(2, 2), kBurst.back()) << "no earlier picture came back over it";
 }
 
@@ -658,26 +659,27 @@ TEST_P(SorvaneChangedFile, ShowsItsNewStateWhenThePanePaintsAgain) {
     ASSERT_TRUE(waitFor([] { return previewPixel(2, 2) == kRed; })) << std::hex << previewPixel(2, 2);
     GetParam().change(path);
     ::InvalidateRect(preview_, nullptr, FALSE);
-    EXPECT_TRUE(waitFor([] { return previewPixel(2, 2) == GetParam().after; })) << std::hex << previewPixel(2, 2);
+    EXPECT_TRUE(waitFor([] { return previewPixel(2, 2) == GetParam().after; }))
+        << std::hex << previewPixel(2, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, SorvaneChangedFile,
-    ::testing::Values(ChangeCase{"rewritten_in_place",
-                                 [](const std::wstring& path) {
-                                     writeBmp(path, 200, 150, kBlue);
-                                     ASSERT_TRUE(sorvane::test::moveWriteTimeOn(path));
-                                 },
-                                 kBlue},
-                      ChangeCase{"replaced_by_another_file",
-                                 [](const std::wstring& path) {
-                                     const std::wstring other = path + L".new";
-                                     writeBmp(other, 200, 150, kGreen);
-                                     ASSERT_NE(::MoveFileExW(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING),
-                                               0);
-                                 },
-                                 kGreen},
-                      ChangeCase{"deleted", [](const std::wstring& path) { ::DeleteFileW(path.c_str()); }, kWhite}),
+    ::testing::Values(
+        ChangeCase{"rewritten_in_place",
+                   [](const std::wstring& path) {
+                       writeBmp(path, 200, 150, kBlue);
+                       ASSERT_TRUE(sorvane::test::moveWriteTimeOn(path));
+                   },
+                   kBlue},
+        ChangeCase{"replaced_by_another_file",
+                   [](const std::wstring& path) {
+                       const std::wstring other = path + L".new";
+                       writeBmp(other, 200, 150, kGreen);
+                       ASSERT_NE(::MoveFileExW(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING), 0);
+                   },
+                   kGreen},
+        ChangeCase{"deleted", [](const std::wstring& path) { ::DeleteFileW(path.c_str()); }, kWhite}),
     [](const ::testing::TestParamInfo<ChangeCase>& param) { return std::string(param.param.name); });
 
 // Closing the program while the big picture decodes: it ends, and ends
