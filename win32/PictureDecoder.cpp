@@ -24,9 +24,8 @@ constexpr std::uint64_t kMaxPixels = 1ULL << 28;
 // of a huge file stops soon.
 constexpr std::size_t kReadStep = 4U << 20;
 
-// The bytes of the very regular file that was opened, read whole, and its
-// identity as opened. False when it cannot be read whole or `abandoned`
-// says to stop.
+// The bytes of the very regular file that was opened, read whole. False
+// when it cannot be read whole or `abandoned` says to stop.
 bool readWhole(const platform::ReadOnlyFile& file, std::vector<BYTE>& bytes,
                const std::function<bool()>& abandoned) {
     if (file.size() == 0 || file.size() > kMaxFileBytes) return false;
