@@ -616,6 +616,9 @@ TEST_F(SorvaneDecoding, ABurstOfSelectionsEndsOnTheLastPicture) {
 TEST_F(SorvaneDecoding, TheWindowAnswersWhileABigPictureDecodes) {
     selectFileRow(kFirstBurstRow);
     ASSERT_TRUE(waitFor([] { return previewPixel(2, 2) == kBurst[0]; }));
+    // A new state of the file, so that no decode of it made ahead before
+    // is at hand.
+    ASSERT_TRUE(sorvane::test::moveWriteTimeOn(inner(L"z_big.png")));
     press(VK_END);
     // From the key on until the picture shows, the window answers every
     // message within a bound that only a window stuck in a decode misses;
