@@ -77,6 +77,12 @@ void PictureLoader::work(const std::stop_token& stop) {
             if (!wake_.wait(lock, stop, [this] { return !waiting_.empty(); })) return;
             job = waiting_.front();
             waiting_.pop_front();
+            // A decode given up on and wanted again meanwhile may have
+            // run to its end: the window sees that one first, and asks
+            // again only if the file has changed since.
+            if (std::any_of(done_.begin(), done_.end(),
+                            [&job](const Done& done) { return done.key == job->key; }))
+                continue;
             running_ = job;
         }
         const PictureKey& key = job->key;
