@@ -57,11 +57,7 @@ void PreviewPane::paint(HDC target) {
     const PictureSource::Composition shown = source_->compose({currentPicture_(), pane}, ahead);
     if (shown.show == PictureSource::Show::Keep) {
         // Where the pane grew beyond what was composed, white.
-        const RECT right{composed_.width, 0, pane.width, pane.height};
-        const RECT below{0, composed_.height, std::min(composed_.width, pane.width), pane.height};
-        HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-        if (right.left < right.right) ::FillRect(buffer_.dc(), &right, white);
-        if (below.top < below.bottom) ::FillRect(buffer_.dc(), &below, white);
+        buffer_.clearBeyond(composed_, pane);
     } else {
         buffer_.clear(pane.width, pane.height);
         if (shown.picture) drawDecoded(buffer_.dc(), 0, 0, *shown.picture);

@@ -155,11 +155,7 @@ bool TForm2::compose() {
     const PixelSize box{std::min(paintBox_.width, limit.width), std::min(paintBox_.height, limit.height)};
     if (shown.show == PictureSource::Show::Keep) {
         // Where the paint box grew beyond what was composed, white.
-        const RECT right{composed_.width, 0, box.width, box.height};
-        const RECT below{0, composed_.height, std::min(composed_.width, box.width), box.height};
-        HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-        if (right.left < right.right) ::FillRect(ViewerBuffer.dc(), &right, white);
-        if (below.top < below.bottom) ::FillRect(ViewerBuffer.dc(), &below, white);
+        ViewerBuffer.clearBeyond(composed_, box);
     } else {
         ViewerBuffer.clear(box.width, box.height);
         if (shown.picture) drawDecoded(ViewerBuffer.dc(), 0, 0, *shown.picture);

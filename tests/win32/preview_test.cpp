@@ -63,7 +63,7 @@ protected:
     COLORREF painted(int x = 2, int y = 2) const {
         HDC screen = ::GetDC(nullptr);
         HDC dc = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 200, 150);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, 300);
         ::ReleaseDC(nullptr, screen);
         HGDIOBJ old = ::SelectObject(dc, bitmap);
         ::SendMessageW(pane_->handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
@@ -103,6 +103,20 @@ TEST_F(PaneTest, ShowsWhiteUntilTheFirstPictureIsDecodedAndKeepsItForTheNext) {
 
     shown_ = red;
     EXPECT_EQ(painted(), kRed) << "a kept decode of the unchanged file is shown at once";
+}
+
+TEST_F(PaneTest, WhereThePaneGrewWhileTheNextPictureDecodesItIsWhite) {
+    const std::string red = picture("red.bmp", kRed, 400, 300);
+    const std::string blue = picture("blue.bmp", kBlue, 400, 300);
+    showSettled(red, kRed);
+    EXPECT_EQ(painted(190, 140), kRed) << "fitted to the whole pane";
+    shown_ = blue;
+    ::MoveWindow(pane_->handle(), 0, 0, 300, 200, FALSE);
+    EXPECT_EQ(painted(190, 140), kRed) << "the previous picture stays";
+    EXPECT_EQ(painted(250, 2), kWhite) << "right of what was composed";
+    EXPECT_EQ(painted(2, 180), kWhite) << "below what was composed";
+    EXPECT_TRUE(pumpUntil([&] { return painted(250, 2) == kBlue && !pane_->decoding(); }))
+        << "fitted to the grown pane once decoded";
 }
 
 TEST_F(PaneTest, ThePictureAheadIsDecodedOnceTheShownOneIs) {
