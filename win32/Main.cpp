@@ -86,7 +86,8 @@ TForm1::TForm1() : folderWidth_(kListWidth), fileWidth_(kListWidth) {
     Splitter2 = std::make_unique<Splitter>(hwnd_, [this](int x) { splitterDropped(2, x); });
     Splitter1 = std::make_unique<Splitter>(hwnd_, [this](int x) { splitterDropped(1, x); });
     PaintBox = std::make_unique<PreviewPane>(
-        hwnd_, decoder_, [this] { return browser_ != nullptr ? browser_->CurrentPicture() : std::string(); });
+        hwnd_, [this] { return browser_ != nullptr ? browser_->CurrentPicture() : std::string(); },
+        [this] { return nextFile(); });
     Status = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,
                                ::GetModuleHandleW(nullptr), nullptr);
     for (HWND list : {ListFolder->handle(), ListFile->handle()}) {
@@ -274,6 +275,13 @@ void TForm1::setCaption(const std::string& path) {
 }
 
 void TForm1::repaintPreview() { PaintBox->repaintNow(); }
+
+std::vector<std::string> TForm1::nextFile() const {
+    // The row below the selected one: where stepping through the list goes.
+    const int next = ListFile->selectedRow() + 1;
+    if (browser_ == nullptr || next <= 0 || next >= ListFile->rowCount()) return {};
+    return {ListFile->rowPath(next)};
+}
 
 void TForm1::showWaitCursor() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
 

@@ -41,7 +41,6 @@ public:
 
     [[nodiscard]] HWND handle() const { return hwnd_; }
     void setViewer(TForm2* viewer) { Form2 = viewer; }
-    [[nodiscard]] const PictureDecoder& decoder() const { return decoder_; }
     // The listing's file test: an existing entry that is not a folder.
     [[nodiscard]] bool fileExists(const std::string& path) const {
         return browser_->listing().fileExists(path);
@@ -71,6 +70,8 @@ private:
     void setTrashItem(MenuItem& item, bool active);
     void focusList(RowListBox* list);
     void splitterDropped(int which, int x);
+    // The files to decode ahead of the one shown.
+    [[nodiscard]] std::vector<std::string> nextFile() const;
 
     void ListFolderClick();
     void ListFileClick();

@@ -20,6 +20,9 @@ public:
     [[nodiscard]] PixelSize size() const { return size_; }
     // Fills (0, 0, width, height) with white.
     void clear(int width, int height) const;
+    // Fills with white what of (0, 0, now) lies beyond (0, 0, before): the
+    // part of a grown window that the buffer holds nothing for.
+    void clearBeyond(PixelSize before, PixelSize now) const;
     // Copies (0, 0, width, height) to `target` at (x, y) with SRCCOPY.
     void copyTo(HDC target, int x, int y, int width, int height) const;
 

@@ -5,6 +5,7 @@
 
 #include "platform/windows_rules/WideText.h"
 #include "win32/PictureDecoder.h"
+#include "win32/PictureSource.h"
 
 namespace sorvane::win32 {
 
@@ -13,6 +14,8 @@ namespace {
 constexpr int kWidth = 362;
 constexpr int kHeight = 386;
 constexpr int kLine = 16;
+// A few pictures of the screen's size.
+constexpr std::size_t kKeptBytes = 48U << 20;
 
 void registerClass() {
     // Every pixel is painted by the window itself.
@@ -28,15 +31,15 @@ int scrollPosition(HWND hwnd, int bar) {
 
 }  // namespace
 
-TForm2::TForm2(const PictureDecoder& decoder, std::function<bool(const std::string&)> fileExists,
-               HWND mainWindow)
-    : decoder_(decoder), fileExists_(std::move(fileExists)), main_(mainWindow) {
+TForm2::TForm2(std::function<bool(const std::string&)> fileExists, HWND mainWindow)
+    : fileExists_(std::move(fileExists)), main_(mainWindow) {
     registerClass();
     // Unowned, so that it stays in front of every window, the main one
     // included, and is not hidden with it.
     hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_CLIENTEDGE, kClassName, L"",
                               WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT, CW_USEDEFAULT,
                               kWidth, kHeight, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    source_ = std::make_unique<PictureSource>(hwnd_, ViewerBuffer.size(), kKeptBytes);
     ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm2::procedure));
     updateScrollBars();
@@ -47,15 +50,16 @@ TForm2::~TForm2() {
         ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         ::DestroyWindow(hwnd_);
     }
+    // The worker ends here, after the decode it may be in.
+    source_.reset();
 }
 
+bool TForm2::decoding() const { return source_->busy(); }
+
 void TForm2::ShowPicture(const std::string& path) {
-    ViewerPicture = path;
-    if (!fileExists_(path)) {
-        ViewerPicture.clear();
-    } else if (const auto size = decoder_.rasterSize(path)) {
-        paintBox_ = *size;
-    }
+    ViewerPicture = fileExists_(path) ? path : std::string();
+    // A picture decoded before sizes the paint box at once.
+    compose();
     ::SetWindowTextW(hwnd_, platform::wideOfBytes(ViewerPicture).c_str());
     if (!placed_) {
         // Centred over the main window, halves truncated, never left of or
@@ -139,6 +143,27 @@ void TForm2::scroll(int bar, WORD request) {
     ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+bool TForm2::compose() {
+    const PixelSize limit = ViewerBuffer.size();
+    const PictureSource::Composition shown = source_->compose({ViewerPicture, limit, true}, {});
+    bool resized = false;
+    if (shown.show == PictureSource::Show::Picture && shown.picture->natural.width > 0) {
+        const PixelSize natural = shown.picture->natural;
+        resized = natural.width != paintBox_.width || natural.height != paintBox_.height;
+        paintBox_ = natural;
+    }
+    const PixelSize box{std::min(paintBox_.width, limit.width), std::min(paintBox_.height, limit.height)};
+    if (shown.show == PictureSource::Show::Keep) {
+        // Where the paint box grew beyond what was composed, white.
+        ViewerBuffer.clearBeyond(composed_, box);
+    } else {
+        ViewerBuffer.clear(box.width, box.height);
+        if (shown.picture) drawDecoded(ViewerBuffer.dc(), 0, 0, *shown.picture);
+    }
+    composed_ = box;
+    return resized;
+}
+
 void TForm2::paint(HDC dc) const {
     RECT client{};
     ::GetClientRect(hwnd_, &client);
@@ -153,11 +178,6 @@ void TForm2::paint(HDC dc) const {
     ::FillRect(dc, &right, face);
     ::FillRect(dc, &below, face);
 
-    const PixelSize limit = ViewerBuffer.size();
-    ViewerBuffer.clear(std::min(width, limit.width), std::min(height, limit.height));
-    if (!ViewerPicture.empty())
-        decoder_.draw(
-            ViewerPicture, [](PixelSize natural) { return natural; }, limit, ViewerBuffer.dc());
     ViewerBuffer.copyTo(dc, x, y, width, height);
 }
 
@@ -172,12 +192,19 @@ LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
+            // The file is looked at afresh; a picture decoded to another
+            // size than the paint box had resizes the scroll range first.
+            if (compose()) updateScrollBars();
             PAINTSTRUCT paintStruct{};
             HDC dc = ::BeginPaint(hwnd_, &paintStruct);
             paint(dc);
             ::EndPaint(hwnd_, &paintStruct);
             return 0;
         }
+        case WM_PRINTCLIENT:
+            if (compose()) updateScrollBars();
+            paint(reinterpret_cast<HDC>(wParam));
+            return 0;
         case WM_SIZE:
             updateScrollBars();
             ::InvalidateRect(hwnd_, nullptr, FALSE);
@@ -190,6 +217,9 @@ LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CLOSE:
             ::ShowWindow(hwnd_, SW_HIDE);
+            return 0;
+        case PictureSource::kDecodedMessage:
+            if (source_->takeDecoded(ViewerPicture)) ::InvalidateRect(hwnd_, nullptr, FALSE);
             return 0;
         default:
             break;

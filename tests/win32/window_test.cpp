@@ -7,17 +7,22 @@
 #include <windows.h>
 
 #include <shlobj.h>
+#include <wincodec.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tests/win32/PictureFiles.h"
 
 namespace {
 
@@ -42,34 +47,44 @@ std::wstring documentsFolder() {
     return path;
 }
 
-// A 24-bit BMP of one colour.
-void writeBmp(const std::wstring& path, int width, int height, COLORREF colour) {
-    const int stride = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = static_cast<DWORD>(stride * height);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    std::vector<char> row(static_cast<std::size_t>(stride));
-    for (int x = 0; x < width; ++x) {
-        row[static_cast<std::size_t>(x * 3)] = static_cast<char>(GetBValue(colour));
-        row[static_cast<std::size_t>(x * 3 + 1)] = static_cast<char>(GetGValue(colour));
-        row[static_cast<std::size_t>(x * 3 + 2)] = static_cast<char>(GetRValue(colour));
-    }
-    std::ofstream out(std::filesystem::path(path), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info), sizeof info);
-    for (int y = 0; y < height; ++y) out.write(row.data(), stride);
-}
+using sorvane::test::writeBmp;
+using sorvane::test::writeText;
 
-void writeText(const std::wstring& path, const char* text) {
-    std::ofstream(std::filesystem::path(path), std::ios::binary) << text;
+// A PNG of one colour, written with the system's own encoder: many pixels
+// in a small file, whose decode takes a while.
+bool writePng(const std::wstring& path, UINT width, UINT height, COLORREF colour) {
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapEncoder* encoder = nullptr;
+    IWICBitmapFrameEncode* frame = nullptr;
+    bool written = false;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+        SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+        SUCCEEDED(frame->SetSize(width, height))) {
+        WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+        const UINT stride = width * 3;
+        constexpr UINT kBand = 64;
+        std::vector<BYTE> band(static_cast<std::size_t>(stride) * kBand);
+        for (std::size_t i = 0; i < band.size(); i += 3) {
+            band[i] = GetBValue(colour);
+            band[i + 1] = GetGValue(colour);
+            band[i + 2] = GetRValue(colour);
+        }
+        written = SUCCEEDED(frame->SetPixelFormat(&format)) && format == GUID_WICPixelFormat24bppBGR;
+        for (UINT y = 0; written && y < height; y += kBand) {
+            const UINT lines = std::min(kBand, height - y);
+            written = SUCCEEDED(frame->WritePixels(lines, stride, stride * lines, band.data()));
+        }
+        written = written && SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    }
+    for (IUnknown* object : std::initializer_list<IUnknown*>{frame, encoder, stream, factory})
+        if (object != nullptr) object->Release();
+    return written;
 }
 
 bool exists(const std::wstring& path) {
@@ -148,6 +163,11 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// Distinct colours for a burst of selections, one picture each.
+constexpr std::array<COLORREF, 8> kBurst{RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255), RGB(255, 255, 0),
+                                         RGB(255, 0, 255), RGB(0, 255, 255), RGB(128, 0, 0), RGB(0, 0, 128)};
+// A picture whose decode takes seconds.
+constexpr SIZE kBigPicture{12000, 9000};
 
 class SorvaneWindow : public ::testing::Test {
 protected:
@@ -163,6 +183,18 @@ protected:
         writeBmp(album_ + L"\\d.txt", 100, 50, kGreen);
         writeBmp(album_ + L"\\e.bmp", 40, 40, kGreen);
         writeBmp(album_ + L"\\f.bmp", 40, 40, kBlue);
+        // The pictures of the decoding tests, one folder down; the large
+        // ones are written once for all the suites.
+        const std::wstring inner = album_ + L"\\Inner\\";
+        writeBmp(inner + L"changing.bmp", 200, 150, kRed);
+        for (std::size_t i = 0; i < kBurst.size(); ++i) {
+            const std::wstring name = inner + L"q" + std::to_wstring(i) + L".bmp";
+            if (!exists(name)) writeBmp(name, 1200, 900, kBurst[i]);
+        }
+        if (!exists(inner + L"z_big.png")) {
+            ASSERT_TRUE(writePng(inner + L"z_big.png.part", kBigPicture.cx, kBigPicture.cy, kGreen));
+            ASSERT_NE(::MoveFileW((inner + L"z_big.png.part").c_str(), (inner + L"z_big.png").c_str()), 0);
+        }
 
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -534,6 +566,144 @@ TEST_F(SorvaneWindow, SpaceShowsTheCurrentPictureInTheTopmostViewer) {
     EXPECT_TRUE(waitFor([viewer] { return !::IsWindowVisible(viewer); }));
 }
 
+// The folder one down from the start, Album\Inner, where the decoding
+// tests' pictures are: its rows are changing.bmp, q0.bmp to q7.bmp and
+// z_big.png.
+class SorvaneDecoding : public SorvaneWindow {
+protected:
+    static constexpr int kChangingRow = 0;
+    static constexpr int kFirstBurstRow = 1;
+    static constexpr int kBigRow = 9;
+
+    void SetUp() override {
+        SorvaneWindow::SetUp();
+        press(VK_LEFT);
+        press(VK_HOME);
+        press(VK_RETURN);
+        ASSERT_TRUE(waitFor([] { return windowText(main_) == album_ + L"\\Inner\\"; }));
+        ASSERT_TRUE(waitFor([] { return rows(files_) == kBigRow + 1; }));
+    }
+    void TearDown() override {
+        press(VK_LEFT);
+        press(VK_BACK);
+        EXPECT_TRUE(waitFor([] { return windowText(main_) == album_ + L"\\"; }));
+    }
+
+    static std::wstring inner(const wchar_t* name) { return album_ + L"\\Inner\\" + name; }
+};
+
+TEST_F(SorvaneDecoding, ABurstOfSelectionsEndsOnTheLastPicture) {
+    selectFileRow(kFirstBurstRow);
+    ASSERT_TRUE(waitFor([] { return previewPixel(2, 2) == kBurst[0]; }));
+    // Every step down at once, as a held key sends them.
+    std::vector<INPUT> inputs;
+    for (std::size_t i = 1; i < kBurst.size(); ++i) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = VK_DOWN;
+        inputs.push_back(input);
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    const int last = kFirstBurstRow + static_cast<int>(kBurst.size()) - 1;
+    ASSERT_TRUE(waitFor([last] { return selected(files_) == last; }));
+    EXPECT_TRUE(waitFor([] { return previewPixel(2, 2) == kBurst.back(); }))
+        << std::hex << previewPixel(2, 2);
+    EXPECT_EQ(previewPixel(2, 2), kBurst.back()) << "no earlier picture came back over it";
+}
+
+TEST_F(SorvaneDecoding, TheWindowAnswersWhileABigPictureDecodes) {
+    selectFileRow(kFirstBurstRow);
+    ASSERT_TRUE(waitFor([] { return previewPixel(2, 2) == kBurst[0]; }));
+    // A new state of the file, so that no decode of it made ahead before
+    // is at hand.
+    ASSERT_TRUE(sorvane::test::moveWriteTimeOn(inner(L"z_big.png")));
+    press(VK_END);
+    // From the key on until the picture shows, the window answers every
+    // message within a bound that only a window stuck in a decode misses;
+    // and it answers while the pane still shows the picture before: the
+    // big one takes many times longer to decode than a look at the screen.
+    const auto start = std::chrono::steady_clock::now();
+    int answers = 0;
+    int answersWhileDecoding = 0;
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() - start < 60s) {
+        DWORD_PTR result = 0;
+        ASSERT_NE(::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &result), 0)
+            << "no answer within 3 s after " << answers << " answers";
+        ++answers;
+        if (selected(files_) != kBigRow) continue;
+        const COLORREF pixel = previewPixel(2, 2);
+        shown = pixel == kGreen;
+        if (pixel == kBurst[0]) ++answersWhileDecoding;
+    }
+    EXPECT_TRUE(shown) << std::hex << previewPixel(2, 2);
+    EXPECT_GT(answersWhileDecoding, 0) << "the window answered only once the picture was decoded";
+}
+
+// A change to the shown picture's file, and what the pane shows after it
+// paints again.
+struct ChangeCase {
+    const char* name;
+    std::function<void(const std::wstring& path)> change;
+    COLORREF after;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class SorvaneChangedFile : public SorvaneDecoding, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(SorvaneChangedFile, ShowsItsNewStateWhenThePanePaintsAgain) {
+    const std::wstring path = inner(L"changing.bmp");
+    writeBmp(path, 200, 150, kRed);
+    selectFileRow(kChangingRow);
+    ::InvalidateRect(preview_, nullptr, FALSE);
+    ASSERT_TRUE(waitFor([] { return previewPixel(2, 2) == kRed; })) << std::hex << previewPixel(2, 2);
+    GetParam().change(path);
+    ::InvalidateRect(preview_, nullptr, FALSE);
+    EXPECT_TRUE(waitFor([] { return previewPixel(2, 2) == GetParam().after; }))
+        << std::hex << previewPixel(2, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SorvaneChangedFile,
+    ::testing::Values(
+        ChangeCase{"rewritten_in_place",
+                   [](const std::wstring& path) {
+                       writeBmp(path, 200, 150, kBlue);
+                       ASSERT_TRUE(sorvane::test::moveWriteTimeOn(path));
+                   },
+                   kBlue},
+        ChangeCase{"replaced_by_another_file",
+                   [](const std::wstring& path) {
+                       const std::wstring other = path + L".new";
+                       writeBmp(other, 200, 150, kGreen);
+                       ASSERT_NE(::MoveFileExW(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING), 0);
+                   },
+                   kGreen},
+        ChangeCase{"deleted", [](const std::wstring& path) { ::DeleteFileW(path.c_str()); }, kWhite}),
+    [](const ::testing::TestParamInfo<ChangeCase>& param) { return std::string(param.param.name); });
+
+// Closing the program while the big picture decodes: it ends, and ends
+// well, once the decode it is in is over.
+class SorvaneClosing : public SorvaneWindow {};
+
+TEST_F(SorvaneClosing, EndsCleanlyWhileABigPictureDecodes) {
+    press(VK_LEFT);
+    press(VK_HOME);
+    press(VK_RETURN);
+    ASSERT_TRUE(waitFor([] { return rows(files_) == 10; }));
+    press(VK_RIGHT);
+    press(VK_END);
+    ASSERT_TRUE(waitFor([] { return selected(files_) == 9; }));
+    ::PostMessageW(main_, WM_CLOSE, 0, 0);
+    ASSERT_EQ(::WaitForSingleObject(process_.hProcess, 60000), WAIT_OBJECT_0) << "the program did not end";
+    DWORD code = 1;
+    ASSERT_NE(::GetExitCodeProcess(process_.hProcess, &code), 0);
+    EXPECT_EQ(code, 0U);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -542,6 +712,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: window_test <Sorvane.exe> <screenshot command> <its PPM file>\n");
         return 2;
     }
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     exePath = argv[1];
     screenshotCommand = argv[2];
     screenshotFile = argv[3];

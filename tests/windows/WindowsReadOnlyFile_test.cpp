@@ -1,4 +1,6 @@
 #include <array>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -59,6 +61,91 @@ TEST(WindowsReadOnlyFile, NeverConnectsToAPipe) {
     EXPECT_EQ(::ConnectNamedPipe(server, nullptr), FALSE);
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING));
     ::CloseHandle(server);
+}
+
+// A change made to a file after its identity was taken, and whether the
+// identity then tells the new state from the old.
+struct IdentityCase {
+    const char* name;
+    std::function<void(WindowsTempTree&, const std::string&)> change;
+    bool same;
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
+
+class FileIdentityChanges : public ::testing::TestWithParam<IdentityCase> {};
+
+TEST_P(FileIdentityChanges, TellAnotherStateOfTheFile) {
+    WindowsTempTree tree;
+    const std::string path = tree.writeFile("picture.bmp", "0123456789");
+    ReadOnlyFile opened = ReadOnlyFile::open(path);
+    ASSERT_TRUE(opened.isOpen());
+    const std::optional<FileIdentity> before = opened.identity();
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(regularFileIdentity(path), before) << "a fresh look at the unchanged file";
+    EXPECT_EQ(before->size, 10);
+    opened.close();
+
+    GetParam().change(tree, path);
+    const std::optional<FileIdentity> after = regularFileIdentity(path);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(*after == *before, GetParam().same);
+}
+
+// The last write time of `path` moved on by a second, as a later edit
+// leaves it (the clock may not have moved between two quick writes).
+void later(const std::string& path) {
+    const HANDLE file = ::CreateFileW(WindowsTempTree::wide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME written{};
+    ::GetFileTime(file, nullptr, nullptr, &written);
+    ULARGE_INTEGER ticks{{written.dwLowDateTime, written.dwHighDateTime}};
+    ticks.QuadPart += 10'000'000;
+    written = {ticks.LowPart, ticks.HighPart};
+    EXPECT_NE(::SetFileTime(file, nullptr, nullptr, &written), 0);
+    ::CloseHandle(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FileIdentityChanges,
+    ::testing::Values(IdentityCase{"nothing_changed", [](WindowsTempTree&, const std::string&) {}, true},
+                      IdentityCase{"read_again",
+                                   [](WindowsTempTree&, const std::string& path) {
+                                       std::array<char, 4> bytes{};
+                                       EXPECT_EQ(
+                                           ReadOnlyFile::open(path).readAt(0, bytes.data(), bytes.size()), 4);
+                                   },
+                                   true},
+                      IdentityCase{"rewritten_at_the_same_size",
+                                   [](WindowsTempTree& tree, const std::string& path) {
+                                       tree.writeFile("picture.bmp", "abcdefghij");
+                                       later(path);
+                                   },
+                                   false},
+                      IdentityCase{"grown",
+                                   [](WindowsTempTree& tree, const std::string&) {
+                                       tree.writeFile("picture.bmp", "0123456789+");
+                                   },
+                                   false},
+                      // Another file renamed over it keeps its own index.
+                      IdentityCase{"replaced_by_another_file",
+                                   [](WindowsTempTree& tree, const std::string& path) {
+                                       const std::string other = tree.writeFile("other.bmp", "0123456789");
+                                       ASSERT_NE(::MoveFileExW(WindowsTempTree::wide(other).c_str(),
+                                                               WindowsTempTree::wide(path).c_str(),
+                                                               MOVEFILE_REPLACE_EXISTING),
+                                                 0);
+                                   },
+                                   false}),
+    [](const ::testing::TestParamInfo<IdentityCase>& param) { return std::string(param.param.name); });
+
+TEST(WindowsReadOnlyFile, HasNoIdentityForWhatIsNoRegularFile) {
+    WindowsTempTree tree;
+    const std::string folder = tree.makeFolder("folder");
+    for (const std::string& path : {folder, tree.path("missing.jpg"), std::string(), std::string("NUL")})
+        EXPECT_FALSE(regularFileIdentity(path).has_value()) << path;
+    EXPECT_FALSE(ReadOnlyFile().identity().has_value()) << "a file that is not open";
 }
 
 struct DeviceCase {

@@ -15,9 +15,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int exitCode = 0;
     {
         sorvane::win32::TForm1 Form1;
-        sorvane::win32::TForm2 Form2(
-            Form1.decoder(), [&Form1](const std::string& path) { return Form1.fileExists(path); },
-            Form1.handle());
+        sorvane::win32::TForm2 Form2([&Form1](const std::string& path) { return Form1.fileExists(path); },
+                                     Form1.handle());
         Form1.setViewer(&Form2);
         // The first ShowWindow of a process may take the starter's show
         // state instead of its own; the window always starts maximised.
