@@ -129,6 +129,20 @@ TEST_F(PaneTest, ThePictureAheadIsDecodedOnceTheShownOneIs) {
     EXPECT_EQ(painted(), kGreen) << "decoded ahead, shown without waiting";
 }
 
+// A file ahead that cannot be opened is asked for once, not again at every
+// paint of the picture shown; shown itself, it is opened again.
+TEST_F(PaneTest, AFileAheadThatCannotBeOpenedIsAskedForOnce) {
+    const std::string red = picture("red.bmp", kRed);
+    const std::string gone = tree_.path("gone.bmp");
+    ahead_ = {gone};
+    showSettled(red, kRed);
+    EXPECT_EQ(painted(), kRed);
+    EXPECT_FALSE(pane_->decoding()) << "the paint asked for the unopenable file again";
+    picture("gone.bmp", kGreen);
+    ahead_.clear();
+    showSettled(gone, kGreen);
+}
+
 TEST_F(PaneTest, ABurstOfSelectionsEndsOnTheLastOne) {
     const std::vector<COLORREF> colours{
         kRed,           kGreen,        kBlue, RGB(255, 255, 0), RGB(255, 0, 255), RGB(0, 255, 255),
