@@ -11,6 +11,7 @@
 #include "app/DisplayCheck.h"
 #include "app/StartPath.h"
 #include "display/core/ScreenColours.h"
+#include "platform/Application.h"
 #include "platform/qt/ScreenProfile.h"
 #include "ui/Main.h"
 
@@ -38,6 +39,7 @@ void startUpMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 }  // namespace
 
 int main(int argc, char** argv) {
+    sorvane::platform::ReturnLargeBuffersToTheSystem();
     if (!sorvane::displayNamed(environment("QT_QPA_PLATFORM"), environment("DISPLAY"),
                                environment("WAYLAND_DISPLAY"))) {
         std::fputs("Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);

@@ -32,6 +32,7 @@
 #include "display/PreviewPaintBox.h"
 #include "display/core/RasterPicture.h"
 #include "display/rules/FitRule.h"
+#include "platform/Application.h"
 
 namespace {
 
@@ -196,6 +197,8 @@ Figures inChild(const QString& path, const QString& way) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts.
+    sorvane::platform::ReturnLargeBuffersToTheSystem();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();

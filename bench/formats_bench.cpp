@@ -36,6 +36,7 @@
 #include "display/core/PictureColours.h"
 #include "display/core/RasterPicture.h"
 #include "display/rules/FitRule.h"
+#include "platform/Application.h"
 #include "tests/display/ColourProfileFiles.h"
 #include "tests/display/DngFile.h"
 
@@ -137,6 +138,8 @@ struct Fixture {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts.
+    sorvane::platform::ReturnLargeBuffersToTheSystem();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc == 3) {

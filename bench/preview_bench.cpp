@@ -43,6 +43,7 @@
 #include "display/PreviewPaintBox.h"
 #include "display/core/ComposePicture.h"
 #include "display/rules/FitRule.h"
+#include "platform/Application.h"
 #include "ui/Main.h"
 
 namespace {
@@ -451,6 +452,8 @@ void printRow(const char* what, double milliseconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts.
+    sorvane::platform::ReturnLargeBuffersToTheSystem();
     const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 50;
     const QSize pane = argc > 3 ? QSize(std::atoi(argv[2]), std::atoi(argv[3])) : QSize(1500, 1000);
 

@@ -16,4 +16,10 @@ namespace sorvane::platform {
 // The title of the running program.
 [[nodiscard]] std::string ApplicationTitle();
 
+// Pictures come and go in buffers of megabytes, on several threads at once:
+// from here on each such buffer goes back to the system when it is freed,
+// so that the process's memory follows the pictures it holds. Called first
+// thing in main.
+void ReturnLargeBuffersToTheSystem();
+
 }  // namespace sorvane::platform

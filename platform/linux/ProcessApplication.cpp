@@ -3,11 +3,20 @@
 #include <array>
 #include <cctype>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "platform/PathRules.h"
 
 namespace sorvane::platform {
+
+namespace {
+
+// Pictures and strips of them; the small blocks of everything else stay in
+// the heap.
+constexpr int kMappedFromBytes = 1 << 20;
+
+}  // namespace
 
 std::string ExecutablePath() {
     std::array<char, 4096> buffer{};
@@ -27,5 +36,11 @@ std::string ApplicationTitleOf(std::string_view executablePath) {
 }
 
 std::string ApplicationTitle() { return ApplicationTitleOf(ExecutablePath()); }
+
+// glibc raises its threshold for mapping a block of its own to the size
+// of each mapped block freed, so after the first picture every buffer
+// comes from a thread's heap, which keeps the memory once it is freed: a
+// fixed threshold keeps them mapped.
+void ReturnLargeBuffersToTheSystem() { mallopt(M_MMAP_THRESHOLD, kMappedFromBytes); }
 
 }  // namespace sorvane::platform
