@@ -21,18 +21,6 @@
 namespace sorvane {
 namespace {
 
-// A picture that compresses badly, so that its file is large.
-QImage noise(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    unsigned state = 12345;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            state = state * 1103515245U + 12345U;
-            image.setPixel(x, y, state >> 8);
-        }
-    return image;
-}
-
 // The real picture file, whose abandon flag is set as its read number
 // `abandonAfter` + 1 begins (never when 0); it counts the reads and the
 // bytes they gave.
@@ -100,13 +88,15 @@ TEST_P(AbandonedDecode, StopsAtTheNextReadWithNothingShown) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, AbandonedDecode,
     testing::Values(AbandonCase{"WebpLossless", "webp",
-                                [] { return test::encodeImage(noise(1400, 1000), "webp", 100); }, 2},
+                                [] { return test::encodeImage(test::noiseImage(1400, 1000), "webp", 100); },
+                                2},
                     AbandonCase{"WebpLossy", "webp",
-                                [] { return test::encodeImage(noise(2400, 1800), "webp", 95); }, 2},
-                    AbandonCase{"Gif", "gif", [] { return test::gifOf(noise(1600, 1200)); }, 40},
+                                [] { return test::encodeImage(test::noiseImage(2400, 1800), "webp", 95); },
+                                2},
+                    AbandonCase{"Gif", "gif", [] { return test::gifOf(test::noiseImage(1600, 1200)); }, 40},
                     AbandonCase{"GifInterlaced", "gif",
                                 [] {
-                                    return test::gifOf(noise(1600, 1200), {{}, true});
+                                    return test::gifOf(test::noiseImage(1600, 1200), {{}, true});
                                 },
                                 40}),
     [](const testing::TestParamInfo<AbandonCase>& param) { return std::string(param.param.name); });

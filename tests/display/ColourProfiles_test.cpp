@@ -20,6 +20,7 @@
 #include "display/core/PictureColours.h"
 #include "display/core/RasterPicture.h"
 #include "tests/display/ColourProfileFiles.h"
+#include "tests/display/ComposedColour.h"
 #include "tests/display/TestPictures.h"
 #include "tests/display/ToolPictures.h"
 #include "tests/support/Pixels.h"
@@ -124,13 +125,7 @@ TEST_P(RecordedColourSpaces, PaneShowsTheirSrgbValues) {
     ASSERT_FALSE(bytes.empty());
     test::TempTree tree;
     const std::string path = tree.writeFile("picture", bytes);
-    // Reduced to half, and at its own size as the viewer shows it.
-    for (QSize pane : {QSize(16, 12), QSize(32, 24)}) {
-        SCOPED_TRACE(pane.width());
-        QImage buffer(pane, QImage::Format_RGB32);
-        composeFitted(buffer, pane, path);
-        EXPECT_TRUE(test::colourNear(buffer.pixelColor(1, 1), c.shown, c.tolerance));
-    }
+    test::expectComposedColour(path, c.shown, c.tolerance);
 }
 
 std::string writtenByQt(QColorSpace::NamedColorSpace space, const char* format) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "display/core/ComposePicture.h"
+#include "tests/display/ComposedColour.h"
 #include "tests/display/TestPictures.h"
 #include "tests/display/ToolPictures.h"
 #include "tests/support/Pixels.h"
@@ -51,13 +52,7 @@ TEST_P(ExifColourSpace, DecidesHowTheColoursAreShown) {
     }
     const QColor expected = c.shownAsAdobeRgb ? adobeRgbInSrgb(kStored) : kStored;
     ASSERT_FALSE(test::colourNear(adobeRgbInSrgb(kStored), kStored, 12));
-    // Reduced, and at its own size as the viewer shows it.
-    for (QSize pane : {QSize(16, 12), QSize(32, 24)}) {
-        SCOPED_TRACE(pane.width());
-        QImage buffer(pane, QImage::Format_RGB32);
-        composeFitted(buffer, pane, path);
-        EXPECT_TRUE(test::colourNear(buffer.pixelColor(1, 1), expected, 4));
-    }
+    test::expectComposedColour(path, expected, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(

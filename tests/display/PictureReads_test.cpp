@@ -26,18 +26,6 @@ long long readCallsOfThisThread() {
     return -1;
 }
 
-// A picture that compresses badly, so that its file is large.
-QImage noise(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    unsigned state = 12345;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            state = state * 1103515245U + 12345U;
-            image.setPixel(x, y, state >> 8);
-        }
-    return image;
-}
-
 struct ReadCase {
     const char* name;
     std::string file;
@@ -49,8 +37,8 @@ TEST(PictureReads, ComposingAPaneReadsThroughOneBuffer) {
         // Its segment length points far past its end, and the JPEG reader
         // skips there two bytes at a time.
         {"jpeg of 4 bytes", std::string("\xFF\xD8\xFF\xE0", 4)},
-        {"progressive jpeg of about 350 KB", test::progressiveJpeg(noise(900, 700))},
-        {"png of about 1.9 MB", test::encodeImage(noise(900, 700), "png")},
+        {"progressive jpeg of about 350 KB", test::progressiveJpeg(test::noiseImage(900, 700))},
+        {"png of about 1.9 MB", test::encodeImage(test::noiseImage(900, 700), "png")},
     };
     QImage buffer(300, 200, QImage::Format_RGB32);
     // Qt loads its image plugins at the first use of a format.

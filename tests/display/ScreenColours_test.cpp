@@ -16,6 +16,7 @@
 #include "display/core/ComposePicture.h"
 #include "display/core/ScreenColours.h"
 #include "tests/display/ColourProfileFiles.h"
+#include "tests/display/ComposedColour.h"
 #include "tests/display/TestPictures.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/TempTree.h"
@@ -79,12 +80,7 @@ TEST_P(PicturesOnScreen, ShowTheValuesOfTheScreensColours) {
     ASSERT_FALSE(bytes.empty());
     test::TempTree tree;
     const std::string path = tree.writeFile("picture", bytes);
-    for (QSize pane : {QSize(16, 12), QSize(32, 24)}) {
-        SCOPED_TRACE(pane.width());
-        QImage buffer(pane, QImage::Format_RGB32);
-        composeFitted(buffer, pane, path);
-        EXPECT_TRUE(test::colourNear(buffer.pixelColor(1, 1), c.shown, c.tolerance));
-    }
+    test::expectComposedColour(path, c.shown, c.tolerance);
 }
 
 // The same pictures on a screen that Qt's colour spaces describe (a matrix

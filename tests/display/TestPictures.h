@@ -19,6 +19,18 @@ inline QImage solidImage(int width, int height, QColor colour) {
     return image;
 }
 
+// A picture that compresses badly, so that its file is large.
+inline QImage noiseImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    unsigned state = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245U + 12345U;
+            image.setPixel(x, y, state >> 8);
+        }
+    return image;
+}
+
 inline std::string encodeImage(const QImage& image, const char* format, int quality = 95) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
