@@ -39,7 +39,7 @@ void startUpMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 }  // namespace
 
 int main(int argc, char** argv) {
-    sorvane::platform::ReturnLargeBuffersToTheSystem();
+    sorvane::platform::ShareHeapsAmongThreads();
     if (!sorvane::displayNamed(environment("QT_QPA_PLATFORM"), environment("DISPLAY"),
                                environment("WAYLAND_DISPLAY"))) {
         std::fputs("Sorvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);

@@ -198,7 +198,7 @@ Figures inChild(const QString& path, const QString& way) {
 
 int main(int argc, char** argv) {
     // As the program starts.
-    sorvane::platform::ReturnLargeBuffersToTheSystem();
+    sorvane::platform::ShareHeapsAmongThreads();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();

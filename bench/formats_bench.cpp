@@ -139,7 +139,7 @@ struct Fixture {
 
 int main(int argc, char** argv) {
     // As the program starts.
-    sorvane::platform::ReturnLargeBuffersToTheSystem();
+    sorvane::platform::ShareHeapsAmongThreads();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc == 3) {

@@ -453,7 +453,7 @@ void printRow(const char* what, double milliseconds) {
 
 int main(int argc, char** argv) {
     // As the program starts.
-    sorvane::platform::ReturnLargeBuffersToTheSystem();
+    sorvane::platform::ShareHeapsAmongThreads();
     const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 50;
     const QSize pane = argc > 3 ? QSize(std::atoi(argv[2]), std::atoi(argv[3])) : QSize(1500, 1000);
 

@@ -17,9 +17,9 @@ namespace sorvane::platform {
 [[nodiscard]] std::string ApplicationTitle();
 
 // Pictures come and go in buffers of megabytes, on several threads at once:
-// from here on each such buffer goes back to the system when it is freed,
-// so that the process's memory follows the pictures it holds. Called first
-// thing in main.
-void ReturnLargeBuffersToTheSystem();
+// the threads share a few heaps rather than each keeping one, so that what
+// one thread freed serves the next picture on any, and the process's
+// memory follows the pictures it holds. Called first thing in main.
+void ShareHeapsAmongThreads();
 
 }  // namespace sorvane::platform

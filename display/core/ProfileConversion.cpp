@@ -92,17 +92,25 @@ cmsHTRANSFORM transformFor(const QByteArray& source, cmsUInt32Number from, const
 }
 
 // The colour space of the profile's pixels, zero when Little CMS cannot
-// open it.
+// open it. Opening a profile of lookup tables reads all of them: each
+// thread keeps the answer for the last profile it was asked about.
 cmsColorSpaceSignature spaceOf(const QByteArray& bytes) {
+    struct Last {
+        QByteArray profile;
+        cmsColorSpaceSignature space{};
+    };
+    thread_local Last last;
+    if (!last.profile.isNull() && last.profile == bytes) return last.space;
     const Profile profile = opened(bytes);
-    if (!profile) return cmsColorSpaceSignature{};
-    return cmsGetColorSpace(profile.get());
+    last.profile = bytes;
+    last.space = profile ? cmsGetColorSpace(profile.get()) : cmsColorSpaceSignature{};
+    return last.space;
 }
 
 // Little CMS applies a profile of lookup tables at some 60 million pixels a
 // second: a large drawn picture is shared among a few threads.
-constexpr qsizetype kPixelsPerThread = 256 * 1024;
-constexpr unsigned kMostThreads = 4;
+constexpr qsizetype kPixelsPerThread = 128 * 1024;
+constexpr unsigned kMostThreads = 8;
 
 // Each row of `from` through `transform` into the same row of `to`, which
 // may be `from` itself.

@@ -12,9 +12,8 @@ namespace sorvane::platform {
 
 namespace {
 
-// Pictures and strips of them; the small blocks of everything else stay in
-// the heap.
-constexpr int kMappedFromBytes = 1 << 20;
+// For the window's thread and the decoding threads together.
+constexpr int kHeaps = 2;
 
 }  // namespace
 
@@ -37,10 +36,11 @@ std::string ApplicationTitleOf(std::string_view executablePath) {
 
 std::string ApplicationTitle() { return ApplicationTitleOf(ExecutablePath()); }
 
-// glibc raises its threshold for mapping a block of its own to the size
-// of each mapped block freed, so after the first picture every buffer
-// comes from a thread's heap, which keeps the memory once it is freed: a
-// fixed threshold keeps them mapped.
-void ReturnLargeBuffersToTheSystem() { mallopt(M_MMAP_THRESHOLD, kMappedFromBytes); }
+// glibc gives each thread that allocates a heap of its own, up to eight a
+// core, and a heap keeps what is freed in it for its next allocations: the
+// pictures of megabytes freed on the decoding threads would stay in as
+// many heaps. A couple of heaps shared by all keep the process near what
+// it holds, still reusing freed blocks without asking the system again.
+void ShareHeapsAmongThreads() { mallopt(M_ARENA_MAX, kHeaps); }
 
 }  // namespace sorvane::platform

@@ -30,7 +30,7 @@ std::string ApplicationTitleOf(std::string_view executablePath) {
 
 std::string ApplicationTitle() { return ApplicationTitleOf(ExecutablePath()); }
 
-// The Windows heap gives large blocks back on its own.
-void ReturnLargeBuffersToTheSystem() {}
+// The Windows process heap is one for all threads already.
+void ShareHeapsAmongThreads() {}
 
 }  // namespace sorvane::platform
