@@ -127,7 +127,7 @@ double peakMegabytes() {
 // the event loop from the first paint to the pane showing the picture, and
 // the peak memory.
 int showInPane(const QString& path) {
-    const std::string bytes = QFile::encodeName(path).toStdString();
+    std::string bytes = QFile::encodeName(path).toStdString();
     sorvane::PreviewPaintBox box([&] { return bytes; }, QSize(kPaneWidth, kPaneHeight));
     box.resize(kPaneWidth, kPaneHeight);
     box.show();

@@ -62,7 +62,8 @@ public:
         if (y_ == 0) count = std::min(count, width_ - x_);
         if (x_ + count > padded_) return Put::Overflow;
         for (int i = 0; i < count; ++i)
-            indices_[static_cast<std::size_t>(x_ + i)] = static_cast<unsigned char>(index(i));
+            indices_[static_cast<std::size_t>(x_) + static_cast<std::size_t>(i)] =
+                static_cast<unsigned char>(index(i));
         x_ += count;
         return Put::Done;
     }
