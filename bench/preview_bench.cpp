@@ -525,9 +525,12 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < panes.size(); ++i) {
         std::printf("preview pane alone, %d x %d, %d pictures, nothing decoded ahead, medians:\n",
                     panes[i].width(), panes[i].height(), count);
+        const double fitted = fittedDecode(paths, panes[i]);
         printRow("change of picture to painted pane", previews[i].change);
-        printRow("fitted decoder alone", fittedDecode(paths, panes[i]));
-        printRow("decoded picture to pane (a paint kept)", previews[i].hit);
+        printRow("fitted decoder alone", fitted);
+        // What the worker, the hand-over to the window and the paint add.
+        printRow("decode done to pane on screen (difference)", previews[i].change - fitted);
+        printRow("cache hit: a paint of the picture kept", previews[i].hit);
         printQuality(paths.front(), panes[i]);
     }
 
