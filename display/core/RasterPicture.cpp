@@ -102,18 +102,17 @@ struct RasterPicture::OpenFile {
     // The CMYK profile of a CMYK JPEG that carries one, which its pixels
     // are converted with; Qt's reader, used otherwise, ignores it.
     QByteArray cmykProfile;
-    // A JPEG in Adobe RGB by its Exif alone, as cameras write them.
-    bool exifAdobeRgb = false;
-    // The profile of a PNG that Qt's colour spaces cannot apply, which
-    // Qt's reader then leaves off the picture (its JPEG reader keeps it),
-    // as a colour space holding its bytes.
-    QColorSpace unappliedProfile;
+    // The colours that the file records where Qt's reader does not look
+    // or that it leaves off the picture: a PNG's profile that Qt's colour
+    // spaces cannot apply (as a colour space holding its bytes; its JPEG
+    // reader keeps such a one), or Adobe RGB for a JPEG that says so in
+    // its Exif alone, as cameras write them. Invalid for none.
+    QColorSpace coloursLeftOff;
 
-    // `image` as decoded, with the profile that Qt's reader left off.
-    QImage withProfile(QImage image) const {
-        if (!image.isNull() && !unappliedProfile.iccProfile().isEmpty() &&
-            !recordsColours(image.colorSpace()))
-            image.setColorSpace(unappliedProfile);
+    // `image` as decoded, with the colours that Qt's reader left off.
+    QImage withColoursLeftOff(QImage image) const {
+        if (!image.isNull() && recordsColours(coloursLeftOff) && !recordsColours(image.colorSpace()))
+            image.setColorSpace(coloursLeftOff);
         return image;
     }
 
@@ -147,7 +146,6 @@ struct RasterPicture::OpenFile {
             colours.resize(256, 0);
             image.setColorTable(colours);
         }
-        if (exifAdobeRgb && !image.colorSpace().isValid()) image.setColorSpace(QColorSpace::AdobeRgb);
         return image;
     }
 };
@@ -163,12 +161,12 @@ void RasterPicture::release() { file_.reset(); }
 // where it costs least.
 QImage RasterPicture::decodeScaled(QSize target) const {
     if (!file_) return {};
-    return inScreenColours(file_->withProfile(decodeScaledAsRecorded(target)), screenColours());
+    return inScreenColours(file_->withColoursLeftOff(decodeScaledAsRecorded(target)), screenColours());
 }
 
 QImage RasterPicture::decodeRegion(QRect region) const {
     if (!file_) return {};
-    return inScreenColours(file_->withProfile(decodeRegionAsRecorded(region)), screenColours());
+    return inScreenColours(file_->withColoursLeftOff(decodeRegionAsRecorded(region)), screenColours());
 }
 
 QImage RasterPicture::decodeScaledAsRecorded(QSize target) const {
@@ -276,12 +274,13 @@ RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atom
             cost.blockVisits > kMaxJpegPasses * cost.blocks)
             return picture;
         open->cmykProfile = cmykJpegProfile(open->file);
-        open->exifAdobeRgb = open->cmykProfile.isEmpty() && jpegExifSaysAdobeRgb(open->file);
+        if (open->cmykProfile.isEmpty() && jpegExifSaysAdobeRgb(open->file))
+            open->coloursLeftOff = QColorSpace(QColorSpace::AdobeRgb);
     }
     if (std::string_view(format.qtFormat) == "png") {
         if (const QByteArray profile = pngProfile(open->file); !profile.isEmpty()) {
             QColorSpace space = colourSpaceOfIcc(profile);
-            if (!space.isValid()) open->unappliedProfile = std::move(space);
+            if (!space.isValid()) open->coloursLeftOff = std::move(space);
         }
     }
 
