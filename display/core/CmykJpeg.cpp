@@ -8,6 +8,7 @@
 #include <lcms2.h>
 
 #include "display/core/JpegDecompression.h"
+#include "display/core/ProfileConversion.h"
 
 namespace sorvane {
 
@@ -20,32 +21,6 @@ bool isCmyk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK
 struct ProfileClose {
     void operator()(void* profile) const { cmsCloseProfile(profile); }
 };
-struct TransformDelete {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-
-// Building a transform from a CMYK profile (a large lookup table) takes
-// far longer than applying it to a drawn picture, and a folder's CMYK
-// pictures mostly carry the same profile: each thread keeps the last one
-// it built for inverted inks and for plain ones.
-cmsHTRANSFORM transformFor(const QByteArray& profile, bool inverted) {
-    struct Last {
-        QByteArray profile;
-        std::unique_ptr<void, TransformDelete> transform;
-    };
-    thread_local Last last[2];
-    Last& kept = last[inverted ? 1 : 0];
-    if (kept.transform && kept.profile == profile) return kept.transform.get();
-    kept.transform.reset();
-    const std::unique_ptr<void, ProfileClose> cmyk(
-        cmsOpenProfileFromMem(profile.constData(), static_cast<cmsUInt32Number>(profile.size())));
-    const std::unique_ptr<void, ProfileClose> srgb(cmsCreate_sRGBProfile());
-    if (!cmyk || !srgb) return nullptr;
-    kept.transform.reset(cmsCreateTransform(cmyk.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(),
-                                            TYPE_BGRA_8, INTENT_PERCEPTUAL, 0));
-    kept.profile = profile;
-    return kept.transform.get();
-}
 
 }  // namespace
 
@@ -94,7 +69,8 @@ QImage decodeCmykJpeg(QIODevice& file, const QByteArray& profile, QSize stored) 
             break;
     }
     // Photoshop, and every writer of an Adobe marker, stores CMYK inverted.
-    transform = transformFor(profile, d.info.saw_Adobe_marker != 0);
+    transform =
+        keptTransform(profile, d.info.saw_Adobe_marker != 0 ? TYPE_CMYK_8_REV : TYPE_CMYK_8, {}, TYPE_BGRA_8);
     if (static_cast<long long>(d.info.output_width) * d.info.output_height > kMaxPicturePixels) return {};
     if (!transform || !jpeg_start_decompress(&d.info) || d.info.output_components != 4) return {};
     image = QImage(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height),

@@ -1,6 +1,7 @@
 #include "display/core/ProfileConversion.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -27,6 +28,10 @@ using Profile = std::unique_ptr<void, ProfileClose>;
 // little-endian machine.
 constexpr bool kLittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
 constexpr cmsUInt32Number kPixel = kLittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
+
+// A folder's pictures mostly carry one profile, or a few (a CMYK one with
+// plain and with inverted inks, an RGB one).
+constexpr std::size_t kKeptTransforms = 4;
 
 // The profiles that describe pixels as a device holds them; a device link,
 // an abstract or a named-colour profile does not.
@@ -65,30 +70,6 @@ std::unique_ptr<void, TransformDelete> newTransform(const QByteArray& source, cm
     const cmsUInt32Number flags = (T_EXTRA(from) == T_EXTRA(to) ? cmsFLAGS_COPY_ALPHA : 0) | cmsFLAGS_NOCACHE;
     return std::unique_ptr<void, TransformDelete>(
         cmsCreateTransform(input.get(), from, output.get(), to, INTENT_PERCEPTUAL, flags));
-}
-
-// Building a transform from a profile of lookup tables takes longer than
-// applying it to a drawn picture, and a folder's pictures mostly carry the
-// same profile: each decoding thread keeps the last one it built.
-cmsHTRANSFORM transformFor(const QByteArray& source, cmsUInt32Number from, const QByteArray& target,
-                           cmsUInt32Number to) {
-    struct Last {
-        QByteArray source;
-        QByteArray target;
-        cmsUInt32Number from = 0;
-        cmsUInt32Number to = 0;
-        std::unique_ptr<void, TransformDelete> transform;
-    };
-    thread_local Last last;
-    if (last.transform && last.from == from && last.to == to && last.source == source &&
-        last.target == target)
-        return last.transform.get();
-    last.transform = newTransform(source, from, target, to);
-    last.source = source;
-    last.target = target;
-    last.from = from;
-    last.to = to;
-    return last.transform.get();
 }
 
 // The colour space of the profile's pixels, zero when Little CMS cannot
@@ -144,6 +125,30 @@ void transformRows(cmsHTRANSFORM transform, const QImage& from, QImage& to) {
 
 }  // namespace
 
+cmsHTRANSFORM keptTransform(const QByteArray& source, cmsUInt32Number from, const QByteArray& target,
+                            cmsUInt32Number to) {
+    struct Kept {
+        QByteArray source;
+        QByteArray target;
+        cmsUInt32Number from = 0;
+        cmsUInt32Number to = 0;
+        std::unique_ptr<void, TransformDelete> transform;
+    };
+    thread_local std::deque<Kept> kept;  // the most recently used first
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) {
+        return k.from == from && k.to == to && k.source == source && k.target == target;
+    });
+    if (found != kept.end()) {
+        std::rotate(kept.begin(), found, found + 1);
+        return kept.front().transform.get();
+    }
+    auto transform = newTransform(source, from, target, to);
+    if (!transform) return nullptr;
+    kept.push_front(Kept{source, target, from, to, std::move(transform)});
+    if (kept.size() > kKeptTransforms) kept.pop_back();
+    return kept.front().transform.get();
+}
+
 QImage convertedFromProfile(const QImage& image, const QByteArray& from, const QByteArray& to) {
     if (image.isNull() || from.isEmpty()) return {};
     switch (spaceOf(from)) {
@@ -152,7 +157,7 @@ QImage convertedFromProfile(const QImage& image, const QByteArray& from, const Q
             // unpremultiplied (its premultiplied formats drift from them).
             QImage pixels =
                 image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-            cmsHTRANSFORM transform = transformFor(from, kPixel, to, kPixel);
+            cmsHTRANSFORM transform = keptTransform(from, kPixel, to, kPixel);
             if (!transform || pixels.isNull()) return {};
             // In place.
             transformRows(transform, pixels, pixels);
@@ -162,7 +167,7 @@ QImage convertedFromProfile(const QImage& image, const QByteArray& from, const Q
         case cmsSigGrayData: {
             const bool wide = image.format() == QImage::Format_Grayscale16;
             if (!wide && image.format() != QImage::Format_Grayscale8) return {};
-            cmsHTRANSFORM transform = transformFor(from, wide ? TYPE_GRAY_16 : TYPE_GRAY_8, to, kPixel);
+            cmsHTRANSFORM transform = keptTransform(from, wide ? TYPE_GRAY_16 : TYPE_GRAY_8, to, kPixel);
             QImage result(image.size(), QImage::Format_RGB32);
             if (!transform || result.isNull()) return {};
             // The transform writes the colours only; the pixels stay opaque.
