@@ -12,19 +12,12 @@
 #include <xcb/xcb.h>
 
 #include "platform/qt/ScreenProfile.h"
+#include "platform/qt/linux/XcbAtoms.h"
 #include "platform/qt/linux/XcbScreenProfile.h"
 #include "tests/support/PrivateDisplay.h"
 
 namespace sorvane::platform {
 namespace {
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 // Bytes of every value, as a profile's are; `size` of them.
 std::string profileLike(std::size_t size) {
@@ -67,7 +60,7 @@ protected:
         const auto items = static_cast<std::uint32_t>(value.size() / (format / 8));
         xcb_generic_error_t* error = xcb_request_check(
             manager_, xcb_change_property_checked(manager_, XCB_PROP_MODE_REPLACE, root,
-                                                  atomNamed(manager_, "_ICC_PROFILE"), XCB_ATOM_CARDINAL,
+                                                  AtomNamed(manager_, "_ICC_PROFILE"), XCB_ATOM_CARDINAL,
                                                   format, items, value.data()));
         EXPECT_EQ(error, nullptr);
         std::free(error);
@@ -103,7 +96,7 @@ TEST_F(RootWindowProfile, RemovedIsNone) {
     ASSERT_FALSE(IccProfileOfRootWindow(program_).isEmpty());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(manager_)).data->root;
     xcb_generic_error_t* error = xcb_request_check(
-        manager_, xcb_delete_property_checked(manager_, root, atomNamed(manager_, "_ICC_PROFILE")));
+        manager_, xcb_delete_property_checked(manager_, root, AtomNamed(manager_, "_ICC_PROFILE")));
     EXPECT_EQ(error, nullptr);
     std::free(error);
     EXPECT_TRUE(IccProfileOfRootWindow(program_).isEmpty());

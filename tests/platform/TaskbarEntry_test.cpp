@@ -10,19 +10,12 @@
 #include <xcb/xcb.h>
 
 #include "platform/qt/TaskbarEntry.h"
+#include "platform/qt/linux/XcbAtoms.h"
 #include "platform/qt/linux/XcbTaskbarEntry.h"
 #include "tests/support/PrivateDisplay.h"
 
 namespace sorvane::platform {
 namespace {
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 // A private X server with this test acting as its window manager: it takes
 // the root window's redirect and sees the requests clients send there.
@@ -76,8 +69,8 @@ protected:
 };
 
 TEST_F(WindowManagerOnPrivateServer, IsAskedToAddAndThenRemoveSkipTaskbar) {
-    xcb_atom_t state = atomNamed(manager_, "_NET_WM_STATE");
-    xcb_atom_t skip = atomNamed(manager_, "_NET_WM_STATE_SKIP_TASKBAR");
+    xcb_atom_t state = AtomNamed(manager_, "_NET_WM_STATE");
+    xcb_atom_t skip = AtomNamed(manager_, "_NET_WM_STATE_SKIP_TASKBAR");
     for (bool hidden : {true, false}) {
         SCOPED_TRACE(hidden ? "hide" : "show again");
         RequestSkipTaskbar(client_, window_, hidden);

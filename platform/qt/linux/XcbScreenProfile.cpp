@@ -1,7 +1,6 @@
 #include "platform/qt/linux/XcbScreenProfile.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -10,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/qt/ScreenProfile.h"
+#include "platform/qt/linux/XcbAtoms.h"
 
 namespace sorvane::platform {
 
@@ -31,17 +31,14 @@ QByteArray IccProfileOfRootWindow(xcb_connection_t* connection) {
     if (setup == nullptr) return {};
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
     if (screens.rem == 0) return {};
-    const char name[] = "_ICC_PROFILE";
-    const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
     // Asked only if it exists: a property of an atom that nobody made is
     // not set.
-    if (!atom || atom->atom == XCB_ATOM_NONE) return {};
+    const xcb_atom_t atom = AtomNamed(connection, "_ICC_PROFILE", true);
+    if (atom == XCB_ATOM_NONE) return {};
     // The length is counted in 32-bit units; all of it in one reply.
     const std::unique_ptr<xcb_get_property_reply_t, FreeReply> property(
         xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, screens.data->root, atom->atom,
+                               xcb_get_property(connection, 0, screens.data->root, atom,
                                                 XCB_GET_PROPERTY_TYPE_ANY, 0, kMostProfileBytes / 4),
                                nullptr));
     if (!property || property->format != 8 || property->bytes_after != 0) return {};

@@ -1,8 +1,5 @@
 #include "platform/qt/linux/XcbTaskbarEntry.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QWidget>
@@ -10,26 +7,13 @@
 #include <xcb/xcb.h>
 
 #include "platform/qt/TaskbarEntry.h"
+#include "platform/qt/linux/XcbAtoms.h"
 
 namespace sorvane::platform {
 
-namespace {
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (reply == nullptr) return XCB_ATOM_NONE;
-    xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
-}  // namespace
-
 void RequestSkipTaskbar(xcb_connection_t* connection, std::uint32_t window, bool skip) {
-    xcb_atom_t state = atomNamed(connection, "_NET_WM_STATE");
-    xcb_atom_t skipTaskbar = atomNamed(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    xcb_atom_t state = AtomNamed(connection, "_NET_WM_STATE");
+    xcb_atom_t skipTaskbar = AtomNamed(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     const xcb_setup_t* setup = xcb_get_setup(connection);
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE || setup == nullptr) return;
 
