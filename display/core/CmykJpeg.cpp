@@ -1,8 +1,5 @@
 #include "display/core/CmykJpeg.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include <lcms2.h>
@@ -12,52 +9,16 @@
 
 namespace sorvane {
 
-namespace {
-
-using jpeg::Decompression;
-
-bool isCmyk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
-
-struct ProfileClose {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-
-}  // namespace
-
-QByteArray cmykJpegProfile(QIODevice& file) {
-    const qint64 position = file.pos();
-    file.seek(0);
-    QByteArray result;
-    {
-        Decompression d(file);
-        JOCTET* profile = nullptr;
-        unsigned int length = 0;
-        if (setjmp(d.errors.back) == 0) {
-            jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF);
-            if (jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK && isCmyk(d.info.jpeg_color_space) &&
-                jpeg_read_icc_profile(&d.info, &profile, &length) && profile) {
-                result = QByteArray(reinterpret_cast<const char*>(profile), static_cast<qsizetype>(length));
-            }
-        }
-        std::free(profile);
-    }
-    file.seek(position);
-    if (result.isEmpty()) return {};
-    const std::unique_ptr<void, ProfileClose> opened(
-        cmsOpenProfileFromMem(result.constData(), static_cast<cmsUInt32Number>(result.size())));
-    if (!opened || cmsGetColorSpace(opened.get()) != cmsSigCmykData) return {};
-    return result;
-}
-
 QImage decodeCmykJpeg(QIODevice& file, const QByteArray& profile, QSize stored) {
     if (profile.isEmpty() || stored.isEmpty()) return {};
     file.seek(0);
-    Decompression d(file);
+    jpeg::Decompression d(file);
     QImage image;
     std::vector<JSAMPLE> row;
     cmsHTRANSFORM transform = nullptr;
     if (setjmp(d.errors.back) != 0) return {};
-    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK || !isCmyk(d.info.jpeg_color_space)) return {};
+    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK || !jpeg::isCmyk(d.info.jpeg_color_space))
+        return {};
     d.info.out_color_space = JCS_CMYK;
     // The smallest of the sizes n/8 that covers what is drawn.
     d.info.scale_denom = 8;

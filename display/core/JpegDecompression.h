@@ -95,4 +95,8 @@ struct Decompression {
     Decompression& operator=(const Decompression&) = delete;
 };
 
+// CMYK, or CMYK stored as YCCK (Adobe's transform), as printers' and
+// Photoshop's files are.
+inline bool isCmyk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
+
 }  // namespace sorvane::jpeg

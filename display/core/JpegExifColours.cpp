@@ -5,14 +5,10 @@
 
 #include <libexif/exif-data.h>
 
-#include "display/core/JpegDecompression.h"
-
 namespace sorvane {
 
 namespace {
 
-constexpr int kExifApp = JPEG_APP0 + 1;
-constexpr int kIccApp = JPEG_APP0 + 2;
 constexpr unsigned kColourSpaceAdobeRgb = 2;  // written by some cameras
 constexpr unsigned kColourSpaceUncalibrated = 0xFFFF;
 
@@ -20,12 +16,9 @@ struct ExifUnref {
     void operator()(ExifData* data) const { exif_data_unref(data); }
 };
 
-bool startsWith(const jpeg_saved_marker_ptr marker, const char* prefix, std::size_t length) {
-    return marker->data_length >= length && std::memcmp(marker->data, prefix, length) == 0;
-}
+}  // namespace
 
-// Exif's record of the colour space, from the bytes of its APP1 segment.
-bool exifSaysAdobeRgb(const JOCTET* bytes, unsigned length) {
+bool exifSaysAdobeRgb(const unsigned char* bytes, unsigned length) {
     const std::unique_ptr<ExifData, ExifUnref> exif(exif_data_new());
     if (!exif) return false;
     // As recorded: libexif would otherwise add the entries that the
@@ -43,36 +36,6 @@ bool exifSaysAdobeRgb(const JOCTET* bytes, unsigned length) {
         exif_content_get_entry(exif->ifd[EXIF_IFD_INTEROPERABILITY], EXIF_TAG_INTEROPERABILITY_INDEX);
     return index != nullptr && index->format == EXIF_FORMAT_ASCII && index->size >= 3 &&
            std::memcmp(index->data, "R03", 3) == 0;
-}
-
-}  // namespace
-
-bool jpegExifSaysAdobeRgb(QIODevice& file) {
-    const qint64 position = file.pos();
-    file.seek(0);
-    bool adobe = false;
-    {
-        jpeg::Decompression d(file);
-        if (setjmp(d.errors.back) == 0) {
-            jpeg_save_markers(&d.info, kExifApp, 0xFFFF);
-            jpeg_save_markers(&d.info, kIccApp, 0xFFFF);
-            if (jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK) {
-                bool profile = false;
-                const JOCTET* exif = nullptr;
-                unsigned exifLength = 0;
-                for (jpeg_saved_marker_ptr m = d.info.marker_list; m != nullptr; m = m->next) {
-                    if (m->marker == kIccApp && startsWith(m, "ICC_PROFILE", 12)) profile = true;
-                    if (m->marker == kExifApp && exif == nullptr && startsWith(m, "Exif\0\0", 6)) {
-                        exif = m->data;
-                        exifLength = m->data_length;
-                    }
-                }
-                adobe = !profile && exif != nullptr && exifSaysAdobeRgb(exif, exifLength);
-            }
-        }
-    }
-    file.seek(position);
-    return adobe;
 }
 
 }  // namespace sorvane

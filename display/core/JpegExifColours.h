@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QIODevice>
-
 namespace sorvane {
 
-// Whether the JPEG open in `file` is in Adobe RGB by its Exif alone, as
-// cameras set to Adobe RGB write them: no embedded profile, and Exif's
-// colour space Adobe RGB, or Uncalibrated with the interoperability index
-// R03 (the DCF rule). Reads the headers only, and leaves the position where
-// it was.
-[[nodiscard]] bool jpegExifSaysAdobeRgb(QIODevice& file);
+// Whether the Exif segment `bytes` (a JPEG's APP1 segment, "Exif\0\0" and
+// all) says Adobe RGB, as cameras set to Adobe RGB record it: its colour
+// space Adobe RGB, or Uncalibrated with the interoperability index R03
+// (the DCF rule).
+[[nodiscard]] bool exifSaysAdobeRgb(const unsigned char* bytes, unsigned length);
 
 }  // namespace sorvane

@@ -13,8 +13,8 @@
 #include "display/core/CmykJpeg.h"
 #include "display/core/CodecPicture.h"
 #include "display/core/HeifPicture.h"
+#include "display/core/JpegColours.h"
 #include "display/core/JpegDecodeCost.h"
-#include "display/core/JpegExifColours.h"
 #include "display/core/JxlPicture.h"
 #include "display/core/PictureColours.h"
 #include "display/core/PngProfile.h"
@@ -273,9 +273,9 @@ RasterPicture LoadRasterPictureFrom(platform::ReadOnlyFile file, const std::atom
         if (cost.coefficientBytes > kMaxJpegCoefficientBytes ||
             cost.blockVisits > kMaxJpegPasses * cost.blocks)
             return picture;
-        open->cmykProfile = cmykJpegProfile(open->file);
-        if (open->cmykProfile.isEmpty() && jpegExifSaysAdobeRgb(open->file))
-            open->coloursLeftOff = QColorSpace(QColorSpace::AdobeRgb);
+        JpegColours colours = jpegColours(open->file);
+        open->cmykProfile = std::move(colours.cmykProfile);
+        if (colours.adobeRgbByExif) open->coloursLeftOff = QColorSpace(QColorSpace::AdobeRgb);
     }
     if (std::string_view(format.qtFormat) == "png") {
         if (const QByteArray profile = pngProfile(open->file); !profile.isEmpty()) {

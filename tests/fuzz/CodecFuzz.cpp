@@ -14,6 +14,7 @@
 #include "display/core/CmykJpeg.h"
 #include "display/core/CodecPicture.h"
 #include "display/core/HeifPicture.h"
+#include "display/core/JpegColours.h"
 #include "display/core/JpegDecodeCost.h"
 #include "display/core/JxlPicture.h"
 #include "display/core/RasterPicture.h"
@@ -85,7 +86,7 @@ bool fuzzCmykJpeg(const std::uint8_t* data, std::size_t size) {
     buffer.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     if (!buffer.open(QIODevice::ReadOnly)) return true;
     buffer.seek(std::min<qint64>(2, buffer.size()));
-    const QByteArray found = cmykJpegProfile(buffer);
+    const QByteArray found = jpegColours(buffer).cmykProfile;
     if (buffer.pos() != std::min<qint64>(2, buffer.size())) return false;
     if (!found.isEmpty() && found.size() > buffer.size()) return false;
     // As the picture harness does, large pictures are looked at but not

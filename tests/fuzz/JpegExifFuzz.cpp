@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "display/core/JpegExifColours.h"
+#include "display/core/JpegColours.h"
 #include "tests/fuzz/FuzzHarness.h"
 
 namespace sorvane::fuzz {
@@ -36,7 +36,7 @@ bool fuzzJpegExif(const std::uint8_t* data, std::size_t size) {
     QBuffer buffer(&file);
     if (!buffer.open(QIODevice::ReadOnly)) return true;
     buffer.seek(3);
-    [[maybe_unused]] const bool adobe = jpegExifSaysAdobeRgb(buffer);
+    [[maybe_unused]] const bool adobe = jpegColours(buffer).adobeRgbByExif;
     return buffer.pos() == 3;
 }
 
