@@ -18,8 +18,6 @@ constexpr unsigned kMostWorkers = 4;
 // A picture larger than this (a panorama, a scan) can take hundreds of
 // megabytes while it decodes, by some readers more than a gigabyte.
 constexpr long long kHugePixels = 50'000'000;
-// More than the rows ever decoded ahead at once.
-constexpr std::size_t kMostUnopenedAhead = 16;
 
 unsigned workerCount() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -62,7 +60,7 @@ void PictureLoader::want(const std::optional<Key>& current, const std::optional<
         return true;
     });
     if (current) {
-        std::erase(unopenedAhead_, *current);
+        unopenedAhead_.forget(*current);
         const auto job =
             std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->key == *current; });
         if (job == jobs_.end())
@@ -72,8 +70,7 @@ void PictureLoader::want(const std::optional<Key>& current, const std::optional<
         return;
     }
     for (const Key& key : ahead)
-        if (!key.path.empty() && !cache_.holds(key) && !running(key) &&
-            std::find(unopenedAhead_.begin(), unopenedAhead_.end(), key) == unopenedAhead_.end())
+        if (!key.path.empty() && !cache_.holds(key) && !running(key) && !unopenedAhead_.holds(key))
             start(key, std::nullopt, false);
 }
 
@@ -155,10 +152,8 @@ void PictureLoader::deliver() {
         // and again until it changes.
         if (!d.identity) d.identity = d.job->seen;
         if (!d.identity) {
-            // Ahead, with no state to keep the white for; only the few
-            // rows ahead of the pane are ever looked at, so this stays short.
-            if (unopenedAhead_.size() >= kMostUnopenedAhead) unopenedAhead_.erase(unopenedAhead_.begin());
-            unopenedAhead_.push_back(d.job->key);
+            // Ahead, with no state to keep the white for.
+            unopenedAhead_.remember(d.job->key);
             continue;
         }
         cache_.insert(d.job->key, *d.identity, std::move(d.picture));

@@ -15,6 +15,7 @@
 #include <QObject>
 
 #include "display/core/DecodedPictureCache.h"
+#include "display/rules/UnopenedAhead.h"
 #include "platform/FileIdentity.h"
 
 namespace sorvane {
@@ -87,10 +88,7 @@ private:
     DecodedPictureCache cache_;
     // The decodes wanted, waiting or running; on the loader's thread only.
     std::vector<std::shared_ptr<Job>> jobs_;
-    // Pictures ahead whose file could not be opened (a FIFO, a file
-    // without read permission, one gone): not tried again ahead of time
-    // until they are asked for themselves or the pane starts over.
-    std::vector<Key> unopenedAhead_;
+    UnopenedAhead<Key> unopenedAhead_;
 
     // Shared with the workers, under mutex_.
     std::mutex mutex_;

@@ -1,17 +1,10 @@
 #include "win32/PictureSource.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/ReadOnlyFile.h"
 
 namespace sorvane::win32 {
-
-namespace {
-
-constexpr std::size_t kMostUnopenedAhead = 16;
-
-}  // namespace
 
 PictureSource::PictureSource(HWND window, PixelSize limit, std::size_t keptBytes)
     : kept_(keptBytes), loader_(window, kDecodedMessage, limit) {}
@@ -26,15 +19,13 @@ PictureSource::Composition PictureSource::compose(const PictureKey& key,
     if (picture || !identity) {
         std::vector<PictureKey> missing;
         for (const PictureKey& next : ahead)
-            if (!kept_.holds(next) &&
-                std::find(unopenedAhead_.begin(), unopenedAhead_.end(), next) == unopenedAhead_.end())
-                missing.push_back(next);
+            if (!kept_.holds(next) && !unopenedAhead_.holds(next)) missing.push_back(next);
         loader_.want(std::nullopt, std::nullopt, missing);
         shownPath_ = key.path;
         shownIdentity_ = picture ? identity : std::nullopt;
         return {picture ? Show::Picture : Show::White, std::move(picture)};
     }
-    std::erase(unopenedAhead_, key);
+    unopenedAhead_.forget(key);
     loader_.want(key, identity, {});
     if (key.path == shownPath_ && shownIdentity_ && !(*shownIdentity_ == *identity)) {
         shownIdentity_.reset();
@@ -51,9 +42,7 @@ bool PictureSource::takeDecoded(const std::string& path) {
         const std::optional<platform::FileIdentity> identity =
             done.picture->identity ? done.picture->identity : done.seen;
         if (!identity) {
-            // Only the row ahead is ever asked for: this stays short.
-            if (unopenedAhead_.size() >= kMostUnopenedAhead) unopenedAhead_.erase(unopenedAhead_.begin());
-            unopenedAhead_.push_back(std::move(done.key));
+            unopenedAhead_.remember(std::move(done.key));
             continue;
         }
         forPath = forPath || done.key.path == path;

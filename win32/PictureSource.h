@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "display/rules/UnopenedAhead.h"
 #include "platform/FileIdentity.h"
 #include "win32/DecodedPicture.h"
 #include "win32/KeptPictures.h"
@@ -60,9 +61,7 @@ private:
     // for white).
     std::string shownPath_;
     std::optional<platform::FileIdentity> shownIdentity_;
-    // Pictures ahead whose file could not be opened (gone, locked, no
-    // regular file): not asked for ahead again until shown themselves.
-    std::vector<PictureKey> unopenedAhead_;
+    UnopenedAhead<PictureKey> unopenedAhead_;
     // Last, so that its worker ends before what it delivers to goes.
     PictureLoader loader_;
 };
